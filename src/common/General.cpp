@@ -1,0 +1,331 @@
+#include "General.h"
+
+#include "Clock.h"
+#include "ConfigClass.h"
+#include "RecordedSpan.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr qint64 MaxTextHours = 999;
+
+// A whole number as the user typed it; anything that is not one reads as 0, so a stray letter in
+// the time box never stops the dialog.
+qint64 WholeNumber(const QString &text) {
+  bool ok = false;
+  const qint64 value = text.trimmed().toLongLong(&ok);
+  return ok ? value : 0;
+}
+
+// The position of the first hour letter in a time format, skipping quoted literals.
+qsizetype FirstHourLetter(const QString &format) {
+  bool quoted = false;
+  for (qsizetype i = 0; i < format.size(); ++i) {
+    const QChar c = format.at(i);
+    if (c == u'\'')
+      quoted = !quoted;
+    else if (!quoted && (c == u'h' || c == u'H'))
+      return i;
+  }
+  return -1;
+}
+
+// The first character after position `from` that is neither a letter, a blank nor a quote.
+QChar FirstSeparatorAfter(const QString &format, qsizetype from, QChar fallback) {
+  for (qsizetype i = from; i < format.size(); ++i) {
+    const QChar c = format.at(i);
+    if (!c.isLetter() && !c.isSpace() && c != u'\'')
+      return c;
+  }
+  return fallback;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Time values
+
+QString TimeToText(qint32 hours, qint32 minutes) {
+  // Truncating division and remainder: the minutes keep the sign of what was passed.
+  const qint64 h = qint64(hours) + minutes / 60;
+  const qint32 m = minutes % 60;
+  return QString::asprintf("%.1lld", static_cast<long long>(h)) + TimeSeparator() +
+         QString::asprintf("%.2d", m);
+}
+
+TTime TextToTime(const QString &text) {
+  const QString decimal = DecimalSeparator();
+  const qsizetype p = decimal.isEmpty() ? -1 : text.indexOf(decimal);
+  const qsizetype q = text.indexOf(TimeSeparator());
+
+  qint64 hours = 0;
+  qint64 minutes = 0;
+  if (p >= 0) {
+    // Decimal hours win when both separators are present.
+    hours = WholeNumber(text.left(p));
+    const QString fraction = text.mid(p);
+    if (fraction.size() > decimal.size()) {
+      bool ok = false;
+      const double x = QLocale().toDouble(fraction.trimmed(), &ok);
+      if (ok && std::isfinite(x)) {
+        // Keep absurd fractions ("0.5e300") inside the integer range; they end at 999 hours anyway.
+        const double m = std::trunc(x * 60.0);
+        minutes = qint64(std::clamp(m, -1e12, 1e12));
+      }
+    }
+  } else if (q < 0) {
+    hours = WholeNumber(text);
+  } else {
+    hours = WholeNumber(text.left(q));
+    minutes = WholeNumber(text.mid(q + 1, 2));
+  }
+
+  hours = std::max<qint64>(hours, 0);
+  minutes = std::max<qint64>(minutes, 0);
+  // A huge hour count must not overflow while the minutes are carried into it.
+  hours = std::min(hours, MaxTextHours) + minutes / 60;
+  minutes %= 60;
+  hours = std::min(hours, MaxTextHours);
+  return {qint32(hours), qint32(minutes)};
+}
+
+TTime HoursToTime(double x) {
+  const double whole = std::trunc(x);
+  return {qint32(whole), qint32(RoundHalfEven((x - whole) * 60.0))};
+}
+
+qint64 RoundHalfEven(double x) {
+  const double down = std::floor(x);
+  const double diff = x - down;
+  double result = down;
+  if (diff > 0.5)
+    result = down + 1.0;
+  else if (diff == 0.5)
+    result = std::fmod(down, 2.0) == 0.0 ? down : down + 1.0;
+  return qint64(result);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Locale values
+
+QString DecimalSeparator() {
+  return QLocale().decimalPoint();
+}
+
+QChar TimeSeparator() {
+  const QString format = QLocale().timeFormat(QLocale::ShortFormat);
+  const qsizetype hour = FirstHourLetter(format);
+  if (hour < 0)
+    return u':';
+  return FirstSeparatorAfter(format, hour, u':');
+}
+
+QChar DateSeparator() {
+  const QString format = QLocale().dateFormat(QLocale::ShortFormat);
+  return FirstSeparatorAfter(format, 0, u'/');
+}
+
+// ---------------------------------------------------------------------------------------------
+// Months and weeks
+
+TMonthInfo MonthInfo(int year, int month) {
+  const QDate first(year, month, 1);
+  TMonthInfo info;
+  info.Days = first.daysInMonth();
+  const int dayOfWeek = first.dayOfWeek(); // Monday 1 .. Sunday 7
+  info.FirstColumn = IsSundayFirst() ? dayOfWeek % 7 + 1 : dayOfWeek;
+  return info;
+}
+
+bool IsSundayFirst() {
+  const bool localeSunday = QLocale().firstDayOfWeek() == Qt::Sunday;
+  return localeSunday != Config.AltWeekStart;
+}
+
+QString WeekdayName(int column) {
+  // 1 December 2002 was a Sunday, 1 July 2002 a Monday.
+  const QDate date = IsSundayFirst() ? QDate(2002, 12, column) : QDate(2002, 7, column);
+  if (!date.isValid())
+    return {};
+  return QLocale().standaloneDayName(date.dayOfWeek(), QLocale::ShortFormat);
+}
+
+int MonthDiff(int year1, int month1, int year2, int month2) {
+  return month1 + (year1 - year2) * 12 - month2;
+}
+
+int MonthIndexOf(int startYear, int startMonth, const QDate &date) {
+  return MonthDiff(date.year(), date.month(), startYear, startMonth);
+}
+
+int MonthsBetween(const QDate &dateA, const QDate &dateB) {
+  return MonthDiff(dateB.year(), dateB.month(), dateA.year(), dateA.month());
+}
+
+QDate MonthStartAfter(int n, const QDate &date) {
+  const int m = date.month() + n;
+  return QDate(date.year() + (m - 1) / 12, (m - 1) % 12 + 1, 1);
+}
+
+void RelativeMonth(int which, int &year, int &month) {
+  const QDate today = Today();
+  switch (which) {
+  case 0:
+    year = today.year();
+    month = today.month();
+    break;
+  case 1:
+    year = today.month() == 12 ? today.year() + 1 : today.year();
+    month = today.month() == 12 ? 1 : today.month() + 1;
+    break;
+  case 2:
+    year = today.month() == 1 ? today.year() - 1 : today.year();
+    month = today.month() == 1 ? 12 : today.month() - 1;
+    break;
+  default:
+    break;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ranges of months
+
+TMonthRange GetRangeBounds(int kind, TRecordedSpanSource *dayData) {
+  const QDate today = Today();
+  const int y = today.year();
+  const int m = today.month();
+  switch (kind) {
+  case rkPastTwelveMonths:
+    return m - 11 < 1 ? TMonthRange{y - 1, m + 1, y, m} : TMonthRange{y, m - 11, y, m};
+  case rkPastSixMonths:
+    return m - 5 < 1 ? TMonthRange{y - 1, m + 7, y, m} : TMonthRange{y, m - 5, y, m};
+  case rkThisCalendarYear:
+    return {y, 1, y, 12};
+  case rkLastCalendarYear:
+    return {y - 1, 1, y - 1, 12};
+  case rkThisServiceYear:
+    return m >= 9 ? TMonthRange{y, 9, y + 1, 8} : TMonthRange{y - 1, 9, y, 8};
+  case rkLastServiceYear:
+    return m >= 9 ? TMonthRange{y - 1, 9, y, 8} : TMonthRange{y - 2, 9, y - 1, 8};
+  case rkEntireHistory: {
+    TMonthRange range{1899, 12, 1899, 12};
+    if (dayData)
+      dayData->GetRecordedSpan(range.FirstYear, range.FirstMonth, range.LastYear, range.LastMonth);
+    const int span = MonthDiff(range.LastYear, range.LastMonth, range.FirstYear, range.FirstMonth) + 1;
+    if (span > MaxRangeMonths) {
+      // Keep exactly the last 240 months.
+      const QDate first = MonthStartAfter(span - MaxRangeMonths, QDate(range.FirstYear, range.FirstMonth, 1));
+      range.FirstYear = first.year();
+      range.FirstMonth = first.month();
+    }
+    return range;
+  }
+  default:
+    return {};
+  }
+}
+
+bool IsRangeKind(int kind, int firstYear, int firstMonth, int lastYear, int lastMonth,
+                 TRecordedSpanSource *dayData) {
+  return GetRangeBounds(kind, dayData) == TMonthRange{firstYear, firstMonth, lastYear, lastMonth};
+}
+
+QString RangeKindCaption(int kind) {
+  switch (kind) {
+  case rkPastTwelveMonths:
+    return QStringLiteral("The Past Twelve Months");
+  case rkThisCalendarYear:
+    return QStringLiteral("This Calendar Year");
+  case rkLastCalendarYear:
+    return QStringLiteral("Last Calendar Year");
+  case rkThisServiceYear:
+    return QStringLiteral("This Service Year");
+  case rkLastServiceYear:
+    return QStringLiteral("Last Service Year");
+  case rkEntireHistory:
+    return QStringLiteral("Entire Recorded History");
+  case rkPastSixMonths:
+    return QStringLiteral("The Past Six Months");
+  default:
+    return {};
+  }
+}
+
+QString RangeCaption(int firstYear, int firstMonth, int lastYear, int lastMonth, int monthsShown,
+                     TRecordedSpanSource *dayData) {
+  // Earlier kinds win where two coincide: in December the past twelve months are also this
+  // calendar year, and the shorter name reads better.
+  static constexpr int order[] = {rkPastTwelveMonths, rkPastSixMonths,    rkThisServiceYear,
+                                  rkLastServiceYear,  rkThisCalendarYear, rkLastCalendarYear,
+                                  rkEntireHistory};
+  const QString shown = QString::number(monthsShown) + QStringLiteral(" Months Shown");
+  for (const int kind : order) {
+    if (!IsRangeKind(kind, firstYear, firstMonth, lastYear, lastMonth, dayData))
+      continue;
+    QString caption = RangeKindCaption(kind);
+    if (kind == rkEntireHistory) {
+      if (monthsShown == MaxRangeMonths)
+        caption += QStringLiteral(" **May Be Truncated**");
+      caption += QStringLiteral(" (") + shown + u')';
+    }
+    return caption;
+  }
+  return shown;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Small routines
+
+QString SplitFirst(QString &text, QChar separator) {
+  const qsizetype at = text.indexOf(separator);
+  if (at < 0) {
+    QString head = text;
+    text.clear();
+    return head;
+  }
+  QString head = text.left(at);
+  text = text.mid(at + 1);
+  if (text.size() == 1 && text.at(0) == separator)
+    text.clear();
+  return head;
+}
+
+QString DayMonthFormat() {
+  QString format = QLocale().dateFormat(QLocale::ShortFormat);
+  if (format.isEmpty())
+    format = QStringLiteral("M/d/yyyy");
+  format = format.toUpper();
+  // Positions count from 1; a missing day counts as 0 and so comes first.
+  const qsizetype dayAt = format.indexOf(u'D') + 1;
+  const qsizetype monthAt = format.indexOf(u'M') + 1;
+  const QChar separator = DateSeparator();
+  if (dayAt < monthAt)
+    return QStringLiteral("dd") + separator + QStringLiteral("MM");
+  return QStringLiteral("MM") + separator + QStringLiteral("dd");
+}
+
+QString ColorToHtml(quint32 rgb) {
+  const quint32 red = rgb & 0xFF;
+  const quint32 green = (rgb >> 8) & 0xFF;
+  const quint32 blue = (rgb >> 16) & 0xFF;
+  return QString::asprintf("%06X", (red << 16) | (green << 8) | blue);
+}
+
+QString StripTags(const QString &text) {
+  QString result;
+  result.reserve(text.size());
+  bool inTag = false;
+  for (const QChar c : text) {
+    if (c == u'<')
+      inTag = true;
+    else if (c == u'>')
+      inTag = false;
+    else if (!inTag)
+      result += c;
+  }
+  return result;
+}
