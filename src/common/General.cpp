@@ -34,11 +34,12 @@ qsizetype FirstHourLetter(const QString &format) {
   return -1;
 }
 
-// The first character after position `from` that is neither a letter, a blank nor a quote.
+// The first character after position `from` that is neither a letter, a blank, a quote nor an
+// invisible direction mark (Arabic date formats put one before each "/").
 QChar FirstSeparatorAfter(const QString &format, qsizetype from, QChar fallback) {
   for (qsizetype i = from; i < format.size(); ++i) {
     const QChar c = format.at(i);
-    if (!c.isLetter() && !c.isSpace() && c != u'\'')
+    if (!c.isLetter() && !c.isSpace() && c != u'\'' && c.category() != QChar::Other_Format)
       return c;
   }
   return fallback;
