@@ -1,0 +1,178 @@
+#include "BaseData.h"
+
+#include "Clock.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString TableErrorText(TTableError error, const QString &tableName) {
+  QString what;
+  switch (error) {
+  case TTableError::Open:
+    what = QStringLiteral("open the table");
+    break;
+  case TTableError::Index:
+    what = QStringLiteral("create an index for the table");
+    break;
+  case TTableError::Read:
+    what = QStringLiteral("read from the table");
+    break;
+  case TTableError::Write:
+    what = QStringLiteral("write to the table");
+    break;
+  }
+  return QStringLiteral("Unable to ") + what + QStringLiteral(" \"") + tableName +
+         QStringLiteral("\". There may be a problem with the database. Consider restoring a recent backup."
+                        "\r\n\r\nContact the author for assistance.");
+}
+
+TBaseData::TBaseData(TStoreOwner &owner, const TTableDef &def)
+    : Owner(owner), TableSuffix(def.Suffix), FieldDefs(def.FieldDefs()), Upgrades(def.Upgrades),
+      m_kind(def.Kind), m_indexTag(def.IndexTag) {}
+
+TBaseData::~TBaseData() = default;
+
+QString TBaseData::TableName() const {
+  return Owner.UserName() + QLatin1Char(' ') + TableSuffix;
+}
+
+QString TBaseData::TableFileName() const {
+  return Owner.Connection().TableFilePath(TableName());
+}
+
+QString TBaseData::IndexFileName() const {
+  return QDir(Owner.Connection().Path()).filePath(TableName() + QStringLiteral(".adi"));
+}
+
+QString TBaseData::QuotedTableName() const {
+  return QLatin1Char('"') + m_kind + QLatin1Char('"');
+}
+
+std::unique_ptr<TDbTable> TBaseData::OpenTable(TOpenMode mode) const {
+  return std::make_unique<TDbTable>(TableFileName(), m_kind, mode);
+}
+
+void TBaseData::ShowError(TTableError error) const {
+  Owner.ShowTableError(TableErrorText(error, TableName()));
+}
+
+void TBaseData::Fail(TTableError error) const {
+  ShowError(error);
+  Owner.FailAndClose();
+}
+
+// "Delete the index file": the index goes, whatever state the table is in; a table that cannot
+// even be opened keeps its troubles for the checks that follow.
+void TBaseData::DropIndexQuietly() const {
+  if (m_indexTag.isEmpty())
+    return;
+  try {
+    OpenTable()->DropIndex(m_indexTag);
+  } catch (const EDatabaseError &) {
+  }
+}
+
+bool TBaseData::Prepare() {
+  if (Prepared)
+    return true;
+  bool result = true;
+  if (!QFileInfo::exists(TableFileName()) && !CreateTable()) {
+    ShowError(TTableError::Open);
+    result = false;
+  }
+  if (result && !VerifyTable()) {
+    ShowError(TTableError::Open);
+    result = false;
+  }
+  if (result && !UpgradeTable()) {
+    ShowError(TTableError::Open);
+    result = false;
+  }
+  // A table that failed is not tried again while the window lives.
+  Prepared = true;
+  return result;
+}
+
+bool TBaseData::CreateTable() {
+  try {
+    TDbTable::Create(TableFileName(), m_kind, FieldDefs);
+    return true;
+  } catch (const EDatabaseError &) {
+    return false;
+  }
+}
+
+bool TBaseData::VerifyTable() {
+  // A damaged index is the one fault the table can mend by itself: drop it and build it anew.
+  bool damaged = false;
+  try {
+    OpenTable()->Verify();
+  } catch (const EDatabaseError &) {
+    damaged = true;
+    DropIndexQuietly();
+  }
+  if (!EnsureIndex()) {
+    ShowError(TTableError::Index);
+    return false;
+  }
+  try {
+    auto table = OpenTable();
+    if (damaged)
+      table->Verify();
+    return true;
+  } catch (const EDatabaseError &) {
+    return false;
+  }
+}
+
+bool TBaseData::EnsureIndex() {
+  if (!m_indexTag.isEmpty()) {
+    try {
+      if (OpenTable()->IndexExists(m_indexTag))
+        return true;
+    } catch (const EDatabaseError &) {
+      // Not readable: go on as if the index were missing; building it will tell.
+    }
+  }
+  // The unique index can only be built once no key repeats.
+  RemoveDuplicates();
+  if (m_indexTag.isEmpty())
+    return true;
+  try {
+    OpenTable()->CreateUniqueIndex(m_indexTag, m_indexTag);
+    return true;
+  } catch (const EDatabaseError &) {
+    return false;
+  }
+}
+
+bool TBaseData::UpgradeTable() {
+  for (const QString &fragment : std::as_const(Upgrades)) {
+    // Each fragment adds its columns and, when it brings Modified, stamps every existing row, all
+    // in one transaction: an interrupted upgrade leaves the table as it was and runs again.
+    try {
+      auto table = OpenTable();
+      const QString column = fragment.section(QLatin1Char(','), 0, 0);
+      if (table->HasColumn(column))
+        continue;
+      TDbTransaction transaction(*table);
+      table->AddFields(fragment);
+      if (fragment.contains(QLatin1String("Modified")))
+        table->Exec(QStringLiteral("UPDATE %1 SET \"Modified\" = ?1").arg(table->QuotedName()), {Now()});
+      transaction.Commit();
+    } catch (const EDatabaseError &) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool TBaseData::CompactTable() {
+  DropIndexQuietly();
+  try {
+    OpenTable(TOpenMode::Exclusive)->Pack();
+    return true;
+  } catch (const EDatabaseError &) {
+    return false;
+  }
+}

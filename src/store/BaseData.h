@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Engine.h"
+#include "StoreOwner.h"
+#include "TableDefs.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// The table failures a wrapper reports, each naming the table.
+enum class TTableError { Open, Index, Read, Write };
+QString TableErrorText(TTableError error, const QString &tableName);
+
+// The common base of the four table wrappers: names its table, creates it when missing, checks
+// that it opens, builds its index, adds the columns older tables lack, and packs it on request.
+class TBaseData {
+public:
+  TBaseData(TStoreOwner &owner, const TTableDef &def);
+  virtual ~TBaseData();
+  TBaseData(const TBaseData &) = delete;
+  TBaseData &operator=(const TBaseData &) = delete;
+
+  TStoreOwner &Owner;
+  QString TableSuffix;
+  QString FieldDefs;
+  QStringList Upgrades;
+  bool Prepared = false;
+
+  // "Ann (Days)"; the file is that name plus ".adt" in the data folder.
+  QString TableName() const;
+  QString TableFileName() const;
+  // Kept for the name only: the index lives inside the table file.
+  QString IndexFileName() const;
+  // "Date", "ID" or empty.
+  QString IndexTag() const { return m_indexTag; }
+  // The table's name inside its file ("Days"), and that name ready for SQL text.
+  QString TableKind() const { return m_kind; }
+  QString QuotedTableName() const;
+
+  // Makes the table ready: creates, verifies, indexes and upgrades it, once per wrapper.
+  bool Prepare();
+  bool CreateTable();
+  bool VerifyTable();
+  bool EnsureIndex();
+  bool UpgradeTable();
+  // Packs the table and drops its index; the next Prepare rebuilds the index.
+  bool CompactTable();
+
+  // Removes rows that repeat a key, returning how many went. Tables whose key may repeat (Days,
+  // Months) override it; the index is built only after this has run.
+  virtual int RemoveDuplicates() { return 0; }
+
+  // Opens the table file; throws EDatabaseError.
+  std::unique_ptr<TDbTable> OpenTable(TOpenMode mode = TOpenMode::Shared) const;
+
+  // Shows a table failure through the owner.
+  void ShowError(TTableError error) const;
+  // Shows a table failure and closes the window: the common ending of a failed load or save.
+  void Fail(TTableError error) const;
+
+private:
+  void DropIndexQuietly() const;
+
+  QString m_kind;
+  QString m_indexTag;
+};

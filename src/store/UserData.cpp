@@ -1,0 +1,128 @@
+#include "UserData.h"
+
+#include "Clock.h"
+#include "Version.h"
+
+TUserData::TUserData(TStoreOwner &owner) : TBaseData(owner, UserTableDef()) {}
+
+void TUserData::SetMaintenanceTables(TBaseData *days, TBaseData *months, TBaseData *studies) {
+  m_days = days;
+  m_months = months;
+  m_studies = studies;
+}
+
+void TUserData::Clear() {
+  Auth.clear();
+  Scan = 2;
+  AppVer.clear();
+  LastRange = 0;
+}
+
+void TUserData::Load() {
+  if (Owner.Failed())
+    return;
+  Owner.ShowProgress(QStringLiteral("Loading User data..."));
+  if (!Prepare()) {
+    Owner.FailAndClose();
+    return;
+  }
+  Clear();
+  std::unique_ptr<TDbTable> table;
+  try {
+    table = OpenTable();
+  } catch (const EDatabaseError &) {
+    Fail(TTableError::Open);
+    return;
+  }
+  try {
+    TDbQuery query(*table,
+                   QStringLiteral("SELECT * FROM %1 ORDER BY rowid LIMIT 1").arg(table->QuotedName()));
+    if (query.Next()) {
+      Auth = query.Text(QStringLiteral("Auth"));
+      Scan = static_cast<qint32>(query.Int(QStringLiteral("Scan")));
+      AppVer = query.Text(QStringLiteral("AppVer"));
+      LastRange = static_cast<quint8>(query.Int(QStringLiteral("LastRange")));
+    }
+  } catch (const EDatabaseError &) {
+    table.reset();
+    Fail(TTableError::Read);
+    return;
+  }
+  table.reset();
+  ScanDatabase();
+  CompactDatabase();
+}
+
+void TUserData::Save() {
+  if (Owner.Failed())
+    return;
+  Owner.ShowProgress(QStringLiteral("Saving User data..."));
+  auto table = OpenTable();
+  try {
+    TDbTransaction transaction(*table);
+    const QVariantList values = {Auth, Scan, GetFileVersionText(), static_cast<int>(LastRange), Now()};
+    TDbQuery first(*table,
+                   QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1").arg(table->QuotedName()));
+    if (first.Next()) {
+      const qint64 row = first.Int(0);
+      first.Reset();
+      table->Exec(
+          QStringLiteral("UPDATE %1 SET \"Auth\" = ?1, \"Scan\" = ?2, \"AppVer\" = ?3, \"LastRange\" = ?4, "
+                         "\"Modified\" = ?5 WHERE rowid = ?6")
+              .arg(table->QuotedName()),
+          values + QVariantList{row});
+    } else {
+      table->Exec(
+          QStringLiteral("INSERT INTO %1 (\"Auth\", \"Scan\", \"AppVer\", \"LastRange\", \"Modified\") "
+                         "VALUES (?1, ?2, ?3, ?4, ?5)")
+              .arg(table->QuotedName()),
+          values);
+    }
+    transaction.Commit();
+  } catch (const EDatabaseError &) {
+    table.reset();
+    Fail(TTableError::Write);
+  }
+}
+
+void TUserData::ScanDatabase() {
+  TScanChoice choice;
+  if (Owner.CtrlHeldAtOpening()) {
+    choice = Owner.AskScanDatabase(Scan < 1, Scan < 2);
+    if (!choice.Accepted)
+      choice = TScanChoice();
+  }
+  QString report;
+  if (Scan < 1 || (choice.Accepted && choice.Days)) {
+    const int removed = m_days ? m_days->RemoveDuplicates() : 0;
+    report += QStringLiteral("\r\nDayData.ScanDb1: %1 records have been removed.").arg(removed);
+    if (Scan < 1) {
+      Scan = 1;
+      Save();
+    }
+  }
+  if (Scan < 2 || (choice.Accepted && choice.Months)) {
+    const int removed = m_months ? m_months->RemoveDuplicates() : 0;
+    report += QStringLiteral("\r\nMonthData.ScanDb2: %1 records have been removed.").arg(removed);
+    if (Scan < 2) {
+      Scan = 2;
+      Save();
+    }
+  }
+  if (choice.Accepted)
+    Owner.ShowInformation(QStringLiteral("Database scan is complete.\r\n") + report);
+}
+
+void TUserData::CompactDatabase() {
+  if (!Owner.AltHeldAtOpening())
+    return;
+  const std::pair<const char *, TBaseData *> tables[] = {
+      {"User data", this}, {"Month data", m_months}, {"Day data", m_days}, {"Study data", m_studies}};
+  QString report;
+  for (const auto &[label, wrapper] : tables) {
+    const bool ok = wrapper && wrapper->CompactTable();
+    report += QStringLiteral("\r\n") + QLatin1String(label) + QStringLiteral(": ") +
+              (ok ? QStringLiteral("Succeeded") : QStringLiteral("Failed"));
+  }
+  Owner.ShowInformation(QStringLiteral("Database compaction and re-index is complete.\r\n") + report);
+}

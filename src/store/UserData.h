@@ -1,0 +1,36 @@
+#pragma once
+
+#include "BaseData.h"
+
+#include <QString>
+#include <QtGlobal>
+
+// The user record: password digest, maintenance level, the version that last wrote the data and
+// the range kind last chosen; and the database maintenance that runs when a user is opened.
+class TUserData : public TBaseData {
+public:
+  explicit TUserData(TStoreOwner &owner);
+
+  QString Auth;    // password digest; empty: no password
+  qint32 Scan = 2; // maintenance level reached: 0 none, 1 days scanned, 2 both scanned
+  QString AppVer;  // version of the program that last saved the row
+  quint8 LastRange = 0;
+
+  // The other wrappers of the window, which the scans and the compaction work on. Not owned;
+  // the window sets them after creating its wrappers. A wrapper left unset counts as failed.
+  void SetMaintenanceTables(TBaseData *days, TBaseData *months, TBaseData *studies);
+
+  void Clear();
+  // Reads the row, then runs the scans that are due or asked for and the compaction if asked.
+  void Load();
+  // Writes the row, stamped with the running program's version and the current time. Throws
+  // EDatabaseError when the table cannot even be opened.
+  void Save();
+  void ScanDatabase();
+  void CompactDatabase();
+
+private:
+  TBaseData *m_days = nullptr;
+  TBaseData *m_months = nullptr;
+  TBaseData *m_studies = nullptr;
+};
