@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Where users' tables live, and how users are found, renamed and deleted. There is no list of
+// users anywhere: a user exists exactly when "<name> (User).adt" exists in the data folder, and
+// the user's files are the files whose names start with the name, a blank and "(".
+//
+// Folders are given with '/' separators and without a trailing one; add "/" and the file name.
+
+// Config.DataFolder exactly as stored when it is set; otherwise the per-user application-data
+// folder (QStandardPaths::AppDataLocation, ".../Tallyvane" for the program).
+QString GetDataFolder();
+// The "Data" folder beside the executable, where versions before 5.5 kept their tables.
+QString GetLegacyFolder();
+// "Tallyvane Backups" in the user's documents folder.
+QString GetBackupsFolder();
+
+// True when the folder exists or could be made. A DataFolder override gets only its last level
+// made, so an override naming a folder under a missing parent fails; the standard locations
+// get their parents made too, since a fresh account may lack them.
+bool CreateDataFolder();
+bool CreateBackupsFolder();
+
+// The longest user name the name dialogs accept.
+inline constexpr int MaxUserNameLength = 32;
+// The check for every name that comes from outside (the name dialogs, pasted text, archive
+// entries): only blanks, digits, the letters A-Z and a-z and the characters U+00C0 to U+00FF, at
+// most 32 characters, and not only blanks. Such a name can never leave the data folder. Callers
+// trim the name first where blanks at the ends are to be dropped.
+bool IsValidUserName(const QString &name);
+
+// The path of one of a user's tables in the data folder: table "Days" gives
+// "<data folder>/<name> (Days).adt".
+QString UserTablePath(const QString &name, const QString &table);
+
+// The users of a folder (the data folder when none is given): the names before " (User).adt",
+// sorted in the locale's order without regard to case, each name once. The main window keeps
+// the count as its UserCount.
+QStringList GetUserNames();
+QStringList GetUserNames(const QString &folder);
+// Whether a user of this name lives in the data folder, without regard to case.
+bool UserExists(const QString &name);
+
+// Renames every file of the user in the data folder ("Ann (Days).adt" becomes
+// "Ann Smith (Days).adt"). Does nothing and returns false when either trimmed name is empty,
+// the names differ only in case, the new name is not a valid user name, or the user has 32 or
+// more files (a set that large is not one user's tables). Single files that cannot be renamed
+// (such as one whose new name is taken) are skipped.
+bool RenameUserFiles(const QString &oldName, const QString &newName);
+// Deletes every file of the user in the data folder, with the same limit of 32; single
+// failures are skipped. Returns false when it refused (an empty name, or the limit reached).
+bool DeleteUserFiles(const QString &name);
+// True when the user exists but one of its Days, Months or Studies tables is missing.
+bool UserFilesMissing(const QString &name);
+
+// True in a remote desktop session, where users are not opened.
+bool IsRemoteSession();
+
+// Carries users left in the legacy folder over to the data folder, once: a user already in the
+// data folder, or named in the legacy folder's "Migrated.txt", is never copied. The legacy
+// files stay where they are; a notice for people looking into the old folder is added there.
+// Does nothing with a DataFolder override or without a legacy folder. True when a user was
+// carried over (start-up then tells the user where the data went).
+bool MigrateLegacyData(const QString &legacyFolder = GetLegacyFolder());
+// Removes the legacy folder with everything in it.
+void DeleteLegacyData(const QString &legacyFolder = GetLegacyFolder());
+
+// The bookkeeping files of the legacy folder.
+inline constexpr char MigratedFileName[] = "Migrated.txt";
+inline constexpr char LegacyNoticeFileName[] = "!! User data no longer stored here !!.txt";

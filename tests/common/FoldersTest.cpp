@@ -1,0 +1,403 @@
+#include "Folders.h"
+
+#include "Clock.h"
+#include "ConfigClass.h"
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Latin1(const char *text) {
+  return QString::fromLatin1(text);
+}
+
+// The files of a folder, sorted, for comparing whole folder contents.
+QStringList FilesIn(const QString &folder) {
+  QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  files.sort();
+  return files;
+}
+
+// A user's four tables plus the index and memo files older versions kept beside them: 12 files.
+QStringList OldStyleFileSet(const QString &name) {
+  QStringList files;
+  for (const char *table : {"Days", "Months", "Studies", "User"})
+    for (const char *ext : {"adt", "adi", "adm"})
+      files << name + QStringLiteral(" (%1).%2").arg(Latin1(table), Latin1(ext));
+  return files;
+}
+
+QStringList TableSet(const QString &name) {
+  QStringList files;
+  for (const char *table : {"Days", "Months", "Studies", "User"})
+    files << name + QStringLiteral(" (%1).adt").arg(Latin1(table));
+  return files;
+}
+
+void Touch(const QString &folder, const QStringList &files, const QByteArray &content = "x") {
+  for (const QString &file : files)
+    ASSERT_TRUE(WriteTestFile(folder + QLatin1Char('/') + file, content)) << file.toStdString();
+}
+
+// Every test here works on a data folder of its own, through the DataFolder override; the
+// global settings are put back afterwards.
+class FoldersTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    m_saved = Config;
+    Config.DataFolder = m_data.path();
+  }
+  void TearDown() override { Config = m_saved; }
+
+  QString Data() const { return m_data.path(); }
+
+private:
+  TConfig m_saved;
+  TTempFolder m_data;
+};
+
+// Points the standard locations into a temporary home folder, so the folders the program picks
+// without an override can be made and filled without touching the real home.
+class TTempHome {
+public:
+  TTempHome() : m_oldHome(qgetenv("HOME")) {
+    qputenv("HOME", m_home.path().toLocal8Bit());
+    QStandardPaths::setTestModeEnabled(true);
+  }
+  ~TTempHome() {
+    QStandardPaths::setTestModeEnabled(false);
+    qputenv("HOME", m_oldHome);
+  }
+  TTempHome(const TTempHome &) = delete;
+  TTempHome &operator=(const TTempHome &) = delete;
+  QString path() const { return m_home.path(); }
+
+private:
+  QByteArray m_oldHome;
+  TTempFolder m_home;
+};
+
+} // namespace
+
+TEST(UserNames, OnlyNamesTheDialogsCanTypeAreValid) {
+  struct Case {
+    QString name;
+    bool valid;
+  };
+  const Case cases[] = {
+      {QStringLiteral("Ann"), true},
+      {QStringLiteral("Ann Smith 2"), true},
+      {QStringLiteral("Zo\u00EB Fran\u00E7ois \u00C0\u00FF"), true},
+      {QString(32, QLatin1Char('a')), true},
+      {QString(33, QLatin1Char('a')), false},
+      {QString(), false},
+      {QStringLiteral("   "), false},
+      {QStringLiteral("A.B"), false},
+      {QStringLiteral(".."), false},
+      {QStringLiteral("../Ann"), false},
+      {QStringLiteral("Ann/Bob"), false},
+      {QStringLiteral("Ann\\Bob"), false},
+      {QStringLiteral("A*"), false},
+      {QStringLiteral("A?n"), false},
+      {QStringLiteral("Ann (Days)"), false},
+      {QStringLiteral("Ann\tSmith"), false},
+      {QStringLiteral("Ann\u00BF"), false},   // just below the accented letters
+      {QStringLiteral("\u0141ukasz"), false}, // beyond the 8-bit range
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(IsValidUserName(c.name), c.valid) << c.name.toStdString();
+}
+
+TEST(FolderLocations, StandardPlacesUnlessTheDataFolderIsOverridden) {
+  TTempHome home;
+  const TConfig saved = Config;
+  Config.DataFolder.clear();
+  EXPECT_EQ(GetDataFolder(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+  EXPECT_TRUE(GetDataFolder().startsWith(home.path())) << GetDataFolder().toStdString();
+  EXPECT_EQ(GetBackupsFolder(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                                    QStringLiteral("/Tallyvane Backups"));
+  EXPECT_TRUE(GetBackupsFolder().startsWith(home.path()));
+  EXPECT_EQ(GetLegacyFolder(), QCoreApplication::applicationDirPath() + QStringLiteral("/Data"));
+
+  // A fresh account may lack the parents of the standard folders.
+  EXPECT_TRUE(CreateDataFolder());
+  EXPECT_TRUE(QFileInfo(GetDataFolder()).isDir());
+  EXPECT_TRUE(CreateBackupsFolder());
+  EXPECT_TRUE(QFileInfo(GetBackupsFolder()).isDir());
+  EXPECT_TRUE(CreateDataFolder()); // already there
+
+  Config.DataFolder = QStringLiteral("/somewhere/else ");
+  EXPECT_EQ(GetDataFolder(), QStringLiteral("/somewhere/else ")); // exactly as stored
+  EXPECT_EQ(UserTablePath(QStringLiteral("Ann"), QStringLiteral("Days")),
+            QStringLiteral("/somewhere/else /Ann (Days).adt"));
+  Config = saved;
+}
+
+TEST_F(FoldersTest, OverriddenDataFolderGetsOnlyItsLastLevelMade) {
+  const QString parent = Data();
+  Config.DataFolder = parent + QStringLiteral("/Tallyvane");
+  EXPECT_TRUE(CreateDataFolder());
+  EXPECT_TRUE(QFileInfo(Config.DataFolder).isDir());
+
+  Config.DataFolder = parent + QStringLiteral("/missing/Tallyvane");
+  EXPECT_FALSE(CreateDataFolder());
+  EXPECT_FALSE(QFileInfo::exists(parent + QStringLiteral("/missing")));
+}
+
+TEST_F(FoldersTest, UsersAreFoundByTheirUserTable) {
+  Touch(Data(), TableSet(QStringLiteral("Bert")));
+  Touch(Data(), {QStringLiteral("Ann (User).adt"), QStringLiteral("ann smith (User).adt"),
+                 QStringLiteral("zed (User).adt"),
+                 QStringLiteral("Orphan (Days).adt"),   // no User table: no user
+                 QStringLiteral("Carl (User).adt.bak"), // not a table
+                 QStringLiteral(" (User).adt"),         // no name at all
+                 QStringLiteral("notes.txt")});
+  ASSERT_TRUE(QDir(Data()).mkdir(QStringLiteral("Dora (User).adt"))); // a folder, not a table
+  const QStringList expected{QStringLiteral("Ann"), QStringLiteral("ann smith"), QStringLiteral("Bert"),
+                             QStringLiteral("zed")};
+  EXPECT_EQ(GetUserNames(), expected);
+  EXPECT_EQ(GetUserNames(Data()), expected);
+
+  EXPECT_TRUE(UserExists(QStringLiteral("ANN")));
+  EXPECT_TRUE(UserExists(QStringLiteral("Ann Smith")));
+  EXPECT_FALSE(UserExists(QStringLiteral("Orphan")));
+  EXPECT_FALSE(UserExists(QStringLiteral("Dora")));
+  EXPECT_FALSE(UserExists(QStringLiteral("An")));
+
+  TTempFolder empty;
+  EXPECT_TRUE(GetUserNames(empty.path()).isEmpty());
+  EXPECT_TRUE(GetUserNames(empty.file(QStringLiteral("absent"))).isEmpty());
+}
+
+TEST_F(FoldersTest, NamesDifferingOnlyInCaseAreListedOnce) {
+  Touch(Data(), {QStringLiteral("Ann (User).adt"), QStringLiteral("ANN (User).adt")});
+  if (FilesIn(Data()).size() < 2)
+    GTEST_SKIP() << "file names ignore case here";
+  EXPECT_EQ(GetUserNames().size(), 1);
+}
+
+TEST_F(FoldersTest, RenameTouchesOnlyTheUsersOwnFiles) {
+  Touch(Data(), OldStyleFileSet(QStringLiteral("Ann")));
+  Touch(Data(), TableSet(QStringLiteral("Ann Smith")));
+  Touch(Data(), {QStringLiteral("Annie (Days).adt"), QStringLiteral("Ann.txt")});
+
+  EXPECT_TRUE(RenameUserFiles(QStringLiteral(" Ann "), QStringLiteral("Bob  ")));
+
+  QStringList expected = OldStyleFileSet(QStringLiteral("Bob")) + TableSet(QStringLiteral("Ann Smith"));
+  expected << QStringLiteral("Annie (Days).adt") << QStringLiteral("Ann.txt");
+  expected.sort();
+  EXPECT_EQ(FilesIn(Data()), expected);
+  EXPECT_EQ(GetUserNames(), (QStringList{QStringLiteral("Ann Smith"), QStringLiteral("Bob")}));
+}
+
+TEST_F(FoldersTest, RenameNeverOverwritesAnotherFile) {
+  Touch(Data(), TableSet(QStringLiteral("Ann")), "ann");
+  Touch(Data(), {QStringLiteral("Bob (Days).adt")}, "bob");
+  EXPECT_TRUE(RenameUserFiles(QStringLiteral("Ann"), QStringLiteral("Bob")));
+  EXPECT_EQ(ReadTestFile(Data() + QStringLiteral("/Bob (Days).adt")), QByteArray("bob"));
+  EXPECT_EQ(ReadTestFile(Data() + QStringLiteral("/Ann (Days).adt")), QByteArray("ann")); // left behind
+  EXPECT_EQ(ReadTestFile(Data() + QStringLiteral("/Bob (User).adt")), QByteArray("ann"));
+}
+
+TEST_F(FoldersTest, RenameRefusesMeaninglessOrUnsafeNames) {
+  Touch(Data(), TableSet(QStringLiteral("Ann")));
+  const QStringList before = FilesIn(Data());
+  const std::pair<QString, QString> cases[] = {
+      {QString(), QStringLiteral("Bob")},
+      {QStringLiteral("   "), QStringLiteral("Bob")},
+      {QStringLiteral("Ann"), QString()},
+      {QStringLiteral("Ann"), QStringLiteral("  ")},
+      {QStringLiteral("Ann"), QStringLiteral("ANN")}, // only the case differs: nothing to do
+      {QStringLiteral("Ann"), QStringLiteral("../Ann")},
+      {QStringLiteral("Ann"), QStringLiteral("sub/Ann")},
+      {QStringLiteral("Ann"), QStringLiteral("B*")},
+      {QStringLiteral("Ann"), QString(33, QLatin1Char('b'))},
+  };
+  for (const auto &[from, to] : cases) {
+    EXPECT_FALSE(RenameUserFiles(from, to)) << from.toStdString() << " -> " << to.toStdString();
+    EXPECT_EQ(FilesIn(Data()), before) << from.toStdString() << " -> " << to.toStdString();
+  }
+}
+
+TEST_F(FoldersTest, DeleteTouchesOnlyTheUsersOwnFiles) {
+  Touch(Data(), OldStyleFileSet(QStringLiteral("Ann")));
+  Touch(Data(), TableSet(QStringLiteral("Ann Smith")));
+  Touch(Data(), {QStringLiteral("Ann.txt")});
+
+  EXPECT_FALSE(DeleteUserFiles(QStringLiteral("  ")));
+  EXPECT_EQ(FilesIn(Data()).size(), 12 + 4 + 1);
+
+  EXPECT_TRUE(DeleteUserFiles(QStringLiteral("Ann")));
+  QStringList expected = TableSet(QStringLiteral("Ann Smith")) << QStringLiteral("Ann.txt");
+  expected.sort();
+  EXPECT_EQ(FilesIn(Data()), expected);
+}
+
+TEST_F(FoldersTest, ThirtyTwoOrMoreFilesUnderOneNameAreLeftAlone) {
+  for (const int count : {31, 32, 40}) {
+    TTempFolder folder;
+    Config.DataFolder = folder.path();
+    QStringList files;
+    for (int i = 0; i < count; ++i)
+      files << QStringLiteral("Ann (%1).adt").arg(i);
+    Touch(folder.path(), files);
+    const bool acted = count < 32;
+
+    EXPECT_EQ(RenameUserFiles(QStringLiteral("Ann"), QStringLiteral("Bob")), acted) << count;
+    const QString left = acted ? QStringLiteral("Bob") : QStringLiteral("Ann");
+    EXPECT_TRUE(QFileInfo::exists(folder.file(left + QStringLiteral(" (0).adt")))) << count;
+    EXPECT_EQ(FilesIn(folder.path()).size(), count);
+
+    EXPECT_EQ(DeleteUserFiles(left), acted) << count;
+    EXPECT_EQ(FilesIn(folder.path()).size(), acted ? 0 : count);
+  }
+}
+
+TEST_F(FoldersTest, NamesWithPatternCharactersReachOnlyTheirOwnFiles) {
+#ifdef Q_OS_WIN
+  GTEST_SKIP() << "such file names cannot exist here";
+#endif
+  // Placed by hand: users whose names would be wildcards if turned into a file pattern.
+  Touch(Data(), TableSet(QStringLiteral("Ann")));
+  Touch(Data(), TableSet(QStringLiteral("Amy")));
+  Touch(Data(), TableSet(QStringLiteral("*")));
+  Touch(Data(), TableSet(QStringLiteral("A?n")));
+  Touch(Data(), TableSet(QStringLiteral("A[mn]y")));
+  const QStringList users = GetUserNames();
+  EXPECT_TRUE(users.contains(QStringLiteral("*")));
+  EXPECT_TRUE(users.contains(QStringLiteral("A?n")));
+
+  EXPECT_TRUE(DeleteUserFiles(QStringLiteral("*")));
+  EXPECT_TRUE(RenameUserFiles(QStringLiteral("A?n"), QStringLiteral("Bob")));
+  EXPECT_TRUE(DeleteUserFiles(QStringLiteral("A[mn]y")));
+  DeleteUserFiles(QStringLiteral("A*")); // no such user: nothing is taken
+  QStringList expected =
+      TableSet(QStringLiteral("Ann")) + TableSet(QStringLiteral("Amy")) + TableSet(QStringLiteral("Bob"));
+  expected.sort();
+  EXPECT_EQ(FilesIn(Data()), expected);
+}
+
+TEST_F(FoldersTest, MissingTablesAreReportedOnlyForExistingUsers) {
+  Touch(Data(), TableSet(QStringLiteral("Ann")));
+  EXPECT_FALSE(UserFilesMissing(QStringLiteral("Ann")));
+  for (const char *table : {"Days", "Months", "Studies"}) {
+    const QString path = UserTablePath(QStringLiteral("Ann"), Latin1(table));
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_TRUE(UserFilesMissing(QStringLiteral("Ann"))) << table;
+    Touch(Data(), {QFileInfo(path).fileName()});
+  }
+
+  // Without the User table there is no user, so nothing is missing.
+  Touch(Data(), {QStringLiteral("Bob (Days).adt")});
+  EXPECT_FALSE(UserFilesMissing(QStringLiteral("Bob")));
+  EXPECT_FALSE(UserFilesMissing(QStringLiteral("Nobody")));
+}
+
+// Migration from the folder beside the executable into the standard data folder.
+class MigrationTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    m_saved = Config;
+    Config.DataFolder.clear();
+    ASSERT_TRUE(CreateDataFolder());
+    m_legacyFolder = m_legacy.file(QStringLiteral("Data"));
+    ASSERT_TRUE(QDir().mkdir(m_legacyFolder));
+  }
+  void TearDown() override { Config = m_saved; }
+
+  QString Data() const { return GetDataFolder(); }
+  QString Legacy() const { return m_legacyFolder; }
+  QString LegacyFile(const char *name) const { return Legacy() + QLatin1Char('/') + Latin1(name); }
+
+private:
+  TTempHome m_home;
+  TConfig m_saved;
+  TTempFolder m_legacy;
+  QString m_legacyFolder;
+};
+
+TEST_F(MigrationTest, CopiesOnlyUsersTheDataFolderLacksAndRemembersEveryone) {
+  TClockOverride clock(QDateTime(QDate(2011, 3, 15), QTime(14, 5, 9)));
+  TLocaleOverride locale(QLocale(QLocale::English, QLocale::UnitedStates));
+  Touch(Legacy(), OldStyleFileSet(QStringLiteral("A")), "old A");
+  Touch(Legacy(), TableSet(QStringLiteral("B")), "old B");
+  Touch(Data(), TableSet(QStringLiteral("B")), "new B");
+  Touch(Data(), TableSet(QStringLiteral("c")), "new c");
+
+  EXPECT_TRUE(MigrateLegacyData(Legacy()));
+
+  // A arrives whole; B in the new place is not overwritten; the old files stay.
+  QStringList expected =
+      OldStyleFileSet(QStringLiteral("A")) + TableSet(QStringLiteral("B")) + TableSet(QStringLiteral("c"));
+  expected.sort();
+  EXPECT_EQ(FilesIn(Data()), expected);
+  EXPECT_EQ(ReadTestFile(Data() + QStringLiteral("/A (Days).adm")), QByteArray("old A"));
+  EXPECT_EQ(ReadTestFile(Data() + QStringLiteral("/B (User).adt")), QByteArray("new B"));
+  EXPECT_EQ(ReadTestFile(LegacyFile("A (User).adt")), QByteArray("old A"));
+
+  EXPECT_EQ(ReadTestFile(LegacyFile("Migrated.txt")), QByteArray("A\r\nB\r\nc\r\n"));
+  const QByteArray notice = "Starting with Tallyvane version 5.5, active user data is no longer\r\n"
+                            "stored in this location.\r\n" +
+                            QByteArray(80, '=') +
+                            "\r\n"
+                            "On 3/15/11 2:05:09 PM the data files for the following users:\r\n"
+                            "\r\n"
+                            "A\r\n"
+                            "\r\n"
+                            "were migrated to the new location:\r\n"
+                            "\r\n" +
+                            QDir::toNativeSeparators(Data()).toLocal8Bit() + "\r\n";
+  EXPECT_EQ(ReadTestFile(LegacyFile("!! User data no longer stored here !!.txt")), notice);
+}
+
+TEST_F(MigrationTest, LaterStartsCopyNothingTwiceButRewriteTheList) {
+  Touch(Legacy(), TableSet(QStringLiteral("A")));
+  ASSERT_TRUE(MigrateLegacyData(Legacy()));
+  const QByteArray notice = ReadTestFile(LegacyFile("!! User data no longer stored here !!.txt"));
+
+  // A user deleted from the new place does not come back, and the list is written afresh.
+  ASSERT_TRUE(DeleteUserFiles(QStringLiteral("A")));
+  ASSERT_TRUE(WriteTestFile(LegacyFile("Migrated.txt"), "a\r\nZed\r\n"));
+  EXPECT_FALSE(MigrateLegacyData(Legacy()));
+  EXPECT_TRUE(FilesIn(Data()).isEmpty());
+  EXPECT_EQ(ReadTestFile(LegacyFile("!! User data no longer stored here !!.txt")), notice);
+  EXPECT_EQ(ReadTestFile(LegacyFile("Migrated.txt")), QByteArray("a\r\nZed\r\n"));
+
+  // A user added to the old folder later is carried over at the next start, and the notice
+  // grows by a separated block.
+  Touch(Legacy(), TableSet(QStringLiteral("D")));
+  EXPECT_TRUE(MigrateLegacyData(Legacy()));
+  EXPECT_EQ(GetUserNames(), QStringList{QStringLiteral("D")});
+  EXPECT_EQ(ReadTestFile(LegacyFile("Migrated.txt")), QByteArray("a\r\nD\r\nZed\r\n"));
+  const QByteArray grown = ReadTestFile(LegacyFile("!! User data no longer stored here !!.txt"));
+  EXPECT_TRUE(grown.startsWith(notice));
+  const QByteArray added = grown.mid(notice.size());
+  EXPECT_TRUE(added.startsWith(QByteArray(QByteArray(80, '-') + "\r\nOn "))) << added.constData();
+  EXPECT_TRUE(added.contains("users:\r\n\r\nD\r\n\r\nwere migrated")) << added.constData();
+}
+
+TEST_F(MigrationTest, DoesNothingWithAnOverrideOrWithoutTheOldFolder) {
+  Touch(Legacy(), TableSet(QStringLiteral("A")));
+  TTempFolder overridden;
+  Config.DataFolder = overridden.path();
+  EXPECT_FALSE(MigrateLegacyData(Legacy()));
+  EXPECT_TRUE(FilesIn(overridden.path()).isEmpty());
+  EXPECT_EQ(FilesIn(Legacy()), TableSet(QStringLiteral("A")));
+
+  Config.DataFolder.clear();
+  EXPECT_FALSE(MigrateLegacyData(Legacy() + QStringLiteral("-absent")));
+  EXPECT_TRUE(FilesIn(Data()).isEmpty());
+}
+
+TEST_F(MigrationTest, DeleteLegacyDataRemovesTheWholeFolder) {
+  Touch(Legacy(), TableSet(QStringLiteral("A")));
+  Touch(Legacy() + QStringLiteral("/sub"), {QStringLiteral("deep.txt")});
+  DeleteLegacyData(Legacy());
+  EXPECT_FALSE(QFileInfo::exists(Legacy()));
+  DeleteLegacyData(Legacy()); // gone already: nothing to do
+}
