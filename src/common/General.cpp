@@ -149,9 +149,9 @@ bool IsSundayFirst() {
 
 QString WeekdayName(int column) {
   // 1 December 2002 was a Sunday, 1 July 2002 a Monday.
-  const QDate date = IsSundayFirst() ? QDate(2002, 12, column) : QDate(2002, 7, column);
-  if (!date.isValid())
+  if (column < 1 || column > 7)
     return {};
+  const QDate date = IsSundayFirst() ? QDate(2002, 12, column) : QDate(2002, 7, column);
   return QLocale().standaloneDayName(date.dayOfWeek(), QLocale::ShortFormat);
 }
 
@@ -232,6 +232,8 @@ TMonthRange GetRangeBounds(int kind, TRecordedSpanSource *dayData) {
 
 bool IsRangeKind(int kind, int firstYear, int firstMonth, int lastYear, int lastMonth,
                  TRecordedSpanSource *dayData) {
+  if (kind < rkPastTwelveMonths || kind > rkPastSixMonths)
+    return false;
   return GetRangeBounds(kind, dayData) == TMonthRange{firstYear, firstMonth, lastYear, lastMonth};
 }
 

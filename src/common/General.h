@@ -100,9 +100,9 @@ struct TMonthRange {
 
 // The bounds of a range kind as of today. dayData is asked only for kind 5 (entire recorded
 // history, at most the last 240 months); without it, or with an empty Days table, kind 5 gives
-// December 1899 for both months. A kind outside 0..6 gives a range of zeros, which no real range
-// equals.
+// December 1899 for both months. A kind outside 0..6 gives a range of zeros.
 TMonthRange GetRangeBounds(int kind, TRecordedSpanSource *dayData);
+// True when the kind's bounds are exactly these months; false for a kind outside 0..6.
 bool IsRangeKind(int kind, int firstYear, int firstMonth, int lastYear, int lastMonth,
                  TRecordedSpanSource *dayData);
 // The caption of a kind ("The Past Twelve Months" ...); empty for a kind outside 0..6.
