@@ -1,0 +1,261 @@
+#include "DayData.h"
+
+#include "Clock.h"
+#include "General.h"
+#include "MonthData.h"
+#include "StoreTree.h"
+#include "StudyData.h"
+#include "Totals.h"
+
+#include <QLocale>
+
+namespace {
+
+// What an empty or unreadable Date column reads as.
+const QDate ZeroDate(1899, 12, 30);
+
+QDate DateOrZero(const QDate &date) {
+  return date.isValid() ? date : ZeroDate;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TBaseDay
+
+void TBaseDay::Clear() {
+  Hours = 0;
+  Minutes = 0;
+  Magazines = 0;
+  Books = 0;
+  Brochures = 0;
+  Subscriptions = 0;
+  ReturnVisits = 0;
+  Tracts = 0;
+  Miscellaneous = 0;
+  VideoShowings = 0;
+  Studies.clear();
+}
+
+bool TBaseDay::IsEmpty() const {
+  const qint64 sum = qint64(Hours) + Minutes + Magazines + Books + Brochures + Subscriptions + ReturnVisits +
+                     Tracts + Miscellaneous + VideoShowings + Studies.size();
+  return sum == 0;
+}
+
+bool TBaseDay::HasTime() const {
+  return Hours + Minutes > 0;
+}
+
+bool TBaseDay::HasUntimedActivity() const {
+  return !HasTime() && !IsEmpty();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TDayData
+
+TDayData::TDayData(TStoreOwner &owner)
+    : TBaseData(owner, DaysTableDef()), MonthTotals(std::make_unique<TTotals>(this)),
+      RangeTotals(std::make_unique<TTotals>(this)), RangeTotalsToDate(std::make_unique<TTotals>(this)) {
+  for (TDay &day : Days)
+    day.DayData = this;
+}
+
+TDayData::~TDayData() = default;
+
+bool TDayData::ShownMonth(int &year, int &month) const {
+  year = Owner.ShownYear();
+  month = Owner.ShownMonth();
+  return year != 0 && month != 0;
+}
+
+void TDayData::ClearDays() {
+  for (TDay &day : Days)
+    day.Clear();
+}
+
+void TDayData::LoadDays() {
+  if (Owner.Failed())
+    return;
+  Owner.ShowProgress(QStringLiteral("Loading Day data..."));
+  if (!Prepare()) {
+    Owner.FailAndClose();
+    return;
+  }
+  ClearDays();
+  int year = 0;
+  int month = 0;
+  if (!ShownMonth(year, month))
+    return;
+  const QDate first(year, month, 1);
+  const QDate last(year, month, first.daysInMonth());
+
+  std::unique_ptr<TDbTable> table;
+  std::unique_ptr<TDbQuery> query;
+  try {
+    table = OpenTable();
+    query =
+        std::make_unique<TDbQuery>(*table,
+                                   QStringLiteral("SELECT * FROM ") + QuotedTableName() +
+                                       QStringLiteral(" WHERE Date BETWEEN ?1 AND ?2 ORDER BY Date ASC ;"),
+                                   QVariantList{first, last});
+  } catch (const EDatabaseError &) {
+    Fail(TTableError::Open);
+    return;
+  }
+  try {
+    // Assigned, not added: of two rows for one date the later one wins.
+    while (query->Next()) {
+      const QDate date = query->Date(QStringLiteral("Date"));
+      if (!date.isValid() || date < first || date > last)
+        continue;
+      TDay &day = Days[date.day()];
+      day.Hours = qint32(query->Int(QStringLiteral("Hours")));
+      day.Minutes = qint32(query->Int(QStringLiteral("Minutes")));
+      day.Magazines = qint32(query->Int(QStringLiteral("Magazines")));
+      day.Books = qint32(query->Int(QStringLiteral("Books")));
+      day.Brochures = qint32(query->Int(QStringLiteral("Brochures")));
+      day.Subscriptions = qint32(query->Int(QStringLiteral("Subscriptions")));
+      day.ReturnVisits = qint32(query->Int(QStringLiteral("ReturnVisits")));
+      day.Tracts = qint32(query->Int(QStringLiteral("Tracts")));
+      day.Miscellaneous = qint32(query->Int(QStringLiteral("Miscellaneous")));
+      day.VideoShowings = qint32(query->Int(QStringLiteral("VideoShowings")));
+      day.Studies = query->Text(QStringLiteral("Studies"));
+    }
+  } catch (const EDatabaseError &) {
+    query.reset();
+    table.reset();
+    Fail(TTableError::Read);
+  }
+}
+
+void TDayData::SaveDay(int day) {
+  if (Owner.Failed())
+    return;
+  Owner.ShowProgress(QStringLiteral("Saving Day data..."));
+  int year = 0;
+  int month = 0;
+  if (day < 1 || day > 31 || !ShownMonth(year, month))
+    return;
+  const QDate date(year, month, day);
+  if (!date.isValid())
+    return;
+
+  // Opening is not guarded: a table that opened a moment ago for the month and now will not is a
+  // fault for the general error handling.
+  auto table = OpenTable();
+  try {
+    const TDay &rec = Days[day];
+    TDbTransaction transaction(*table);
+    if (rec.IsEmpty()) {
+      table->Exec(QStringLiteral("DELETE FROM ") + QuotedTableName() + QStringLiteral(" WHERE Date = ?1 ;"),
+                  {date});
+    } else {
+      const QVariantList values{date,       rec.Hours,         rec.Minutes,       rec.Magazines,
+                                rec.Books,  rec.Brochures,     rec.Subscriptions, rec.ReturnVisits,
+                                rec.Tracts, rec.Miscellaneous, rec.VideoShowings, rec.Studies,
+                                Now()};
+      table->Exec(
+          QStringLiteral("UPDATE ") + QuotedTableName() +
+              QStringLiteral(" SET Hours = ?2, Minutes = ?3, Magazines = ?4, Books = ?5, Brochures = ?6, "
+                             "Subscriptions = ?7, ReturnVisits = ?8, Tracts = ?9, Miscellaneous = ?10, "
+                             "VideoShowings = ?11, Studies = ?12, Modified = ?13 WHERE Date = ?1 ;"),
+          values);
+      if (table->Changes() == 0)
+        table->Exec(
+            QStringLiteral("INSERT INTO ") + QuotedTableName() +
+                QStringLiteral(" (Date, Hours, Minutes, Magazines, Books, Brochures, Subscriptions, "
+                               "ReturnVisits, Tracts, Miscellaneous, VideoShowings, Studies, Modified) "
+                               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13) ;"),
+            values);
+    }
+    transaction.Commit();
+  } catch (const EDatabaseError &) {
+    table.reset();
+    Fail(TTableError::Write);
+  }
+}
+
+int RemoveDuplicateDates(TBaseData &data) {
+  try {
+    auto table = data.OpenTable();
+    const bool hasModified = table->HasColumn(QStringLiteral("Modified"));
+    // For each date the first row in this order survives: with Modified, the one written last.
+    const QString order = hasModified ? QStringLiteral(" ORDER BY Date ASC, Modified DESC, rowid DESC ;")
+                                      : QStringLiteral(" ORDER BY Date ASC, rowid ASC ;");
+    QList<qint64> doomed;
+    {
+      TDbQuery query(*table,
+                     QStringLiteral("SELECT rowid AS RowKey, Date FROM ") + data.QuotedTableName() + order);
+      QDate previous = ZeroDate;
+      while (query.Next()) {
+        const QDate date = DateOrZero(query.Date(QStringLiteral("Date")));
+        if (date == previous)
+          doomed.append(query.Int(QStringLiteral("RowKey")));
+        else
+          previous = date;
+      }
+    }
+    if (doomed.isEmpty())
+      return 0;
+    TDbTransaction transaction(*table);
+    TDbQuery remove(*table, QStringLiteral("DELETE FROM ") + data.QuotedTableName() +
+                                QStringLiteral(" WHERE rowid = ?1 ;"));
+    for (qint64 key : doomed) {
+      remove.Reset();
+      remove.Bind(1, key);
+      remove.Exec();
+    }
+    transaction.Commit();
+    return int(doomed.size());
+  } catch (const EDatabaseError &) {
+    return 0;
+  }
+}
+
+int TDayData::RemoveDuplicates() {
+  return RemoveDuplicateDates(*this);
+}
+
+void TDayData::GetRecordedSpan(int &firstYear, int &firstMonth, int &lastYear, int &lastMonth) {
+  QDate first = ZeroDate;
+  QDate last = ZeroDate;
+  auto table = OpenTable();
+  TDbQuery query(*table, QStringLiteral("SELECT MIN(Date) AS First, MAX(Date) AS Last FROM ") +
+                             QuotedTableName() + QStringLiteral(" WHERE Date <> '' ;"));
+  if (query.Next()) {
+    first = DateOrZero(query.Date(QStringLiteral("First")));
+    last = DateOrZero(query.Date(QStringLiteral("Last")));
+  }
+  firstYear = first.year();
+  firstMonth = first.month();
+  lastYear = last.year();
+  lastMonth = last.month();
+}
+
+bool StudiesTextHolds(const QString &studies, int id) {
+  const QString key = QString::number(id) + QLatin1Char('|');
+  return studies.startsWith(key) || studies.contains(QLatin1Char('|') + key);
+}
+
+void TDayData::ListStudyDates(TStoreTree &tree, TTreeNode *node, const TStudyData &studies) {
+  auto table = OpenTable();
+  TDbQuery query(*table, QStringLiteral("SELECT Date, Studies FROM ") + QuotedTableName() +
+                             QStringLiteral(" WHERE Studies <> '' ORDER BY Date DESC ;"));
+  const int id = studies.FindByNodeText(tree.NodeText(node)).ID;
+
+  TTreeUpdateHold hold(tree);
+  const QLocale locale;
+  while (query.Next()) {
+    if (!StudiesTextHolds(query.Text(QStringLiteral("Studies")), id))
+      continue;
+    const QString text = locale.toString(query.Date(QStringLiteral("Date")), QLocale::LongFormat);
+    TTreeNode *first = tree.ChildCount(node) > 0 ? tree.Child(node, 0) : nullptr;
+    if (first && tree.NodeText(first).isEmpty())
+      tree.SetNodeText(first, text);
+    else
+      tree.AddNode(text, false, node);
+  }
+  if (tree.ChildCount(node) > 0 && tree.NodeText(tree.Child(node, 0)).isEmpty())
+    tree.DeleteChildren(node);
+}

@@ -1,0 +1,250 @@
+#include "StudyData.h"
+
+#include "Clock.h"
+#include "ConfigClass.h"
+#include "General.h"
+#include "StoreTree.h"
+
+#include <QSet>
+#include <algorithm>
+
+QStringList StudyEntries(const QString &studies) {
+  QStringList entries;
+  QString rest = studies;
+  while (!rest.isEmpty())
+    entries.append(SplitFirst(rest, QLatin1Char('|')));
+  return entries;
+}
+
+TStudyData::TStudyData(TStoreOwner &owner) : TBaseData(owner, StudiesTableDef()) {}
+
+void TStudyData::Clear() {
+  Count = 0;
+  for (TStudy &study : Studies)
+    study = TStudy();
+}
+
+void TStudyData::Load() {
+  if (Owner.Failed())
+    return;
+  Owner.ShowProgress(QStringLiteral("Loading Study data..."));
+  if (!Prepare()) {
+    Owner.FailAndClose();
+    return;
+  }
+  Clear();
+  std::unique_ptr<TDbTable> table;
+  std::unique_ptr<TDbQuery> query;
+  try {
+    table = OpenTable();
+    query = std::make_unique<TDbQuery>(*table, QStringLiteral("SELECT * FROM ") + QuotedTableName() +
+                                                   QStringLiteral(" ORDER BY Name ASC ;"));
+  } catch (const EDatabaseError &) {
+    Fail(TTableError::Open);
+    return;
+  }
+  try {
+    // The list holds at most 1024 studies; rows past that are left in the table.
+    while (Count < MaxStudies && query->Next()) {
+      TStudy &study = Studies[Count + 1];
+      study.Name = query->Text(QStringLiteral("Name"));
+      study.Address = query->Text(QStringLiteral("Address"));
+      study.Memo = query->Text(QStringLiteral("Memo"));
+      study.ID = qint32(query->Int(QStringLiteral("ID")));
+      study.Deleted = query->Bool(QStringLiteral("Deleted"));
+      study.TimeHeld = query->Text(QStringLiteral("TimeHeld"));
+      study.Publication = query->Text(QStringLiteral("Publication"));
+      ++Count;
+    }
+  } catch (const EDatabaseError &) {
+    query.reset();
+    table.reset();
+    Fail(TTableError::Read);
+  }
+}
+
+void TStudyData::Save(int i) {
+  if (Owner.Failed() || i < 1 || i > MaxStudies)
+    return;
+  Owner.ShowProgress(QStringLiteral("Saving Study data..."));
+  // Opening is not guarded: a failure here is for the general error handling.
+  auto table = OpenTable();
+  TStudy &study = Studies[i];
+  try {
+    const QVariantList values{study.Name,     study.Address,     study.Memo, study.Deleted,
+                              study.TimeHeld, study.Publication, Now()};
+    if (study.ID == -1) {
+      table->Exec(QStringLiteral("INSERT INTO ") + QuotedTableName() +
+                      QStringLiteral(" (Name, Address, Memo, Deleted, TimeHeld, Publication, Modified) "
+                                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ;"),
+                  values);
+      study.ID = qint32(table->LastInsertId());
+    } else {
+      // A study whose row has gone is not written back.
+      table->Exec(QStringLiteral("UPDATE ") + QuotedTableName() +
+                      QStringLiteral(" SET Name = ?1, Address = ?2, Memo = ?3, Deleted = ?4, TimeHeld = ?5, "
+                                     "Publication = ?6, Modified = ?7 WHERE ID = ?8 ;"),
+                  values + QVariantList{study.ID});
+    }
+  } catch (const EDatabaseError &) {
+    table.reset();
+    Fail(TTableError::Write);
+  }
+}
+
+QString TStudyData::NodeTextOf(const QString &name, const QString &colorHtml) {
+  return QStringLiteral("<a href=\"edit\"><font color=\"#") + colorHtml + QStringLiteral("\">") + name +
+         QStringLiteral("</font></a>");
+}
+
+QString TStudyData::NewStudyNodeText() {
+  return QStringLiteral("<a href=\"add\"><b>New Study...</b></a>");
+}
+
+QString TStudyData::NodeText(int i, const TStoreTree &tree) const {
+  const TStudy &study = Studies[i];
+  return NodeTextOf(study.Name, tree.StudyColorHtml(study.Deleted));
+}
+
+TStudyLookup TStudyData::FindById(qint32 id) const {
+  TStudyLookup found;
+  for (int i = 1; i <= Count; ++i) {
+    if (Studies[i].ID == id) {
+      found.ID = id;
+      found.Position = i;
+      found.Deleted = Studies[i].Deleted;
+      found.Name = Studies[i].Name;
+      break;
+    }
+  }
+  return found;
+}
+
+TStudyLookup TStudyData::FindByName(const QString &name) const {
+  TStudyLookup found;
+  for (int i = 1; i <= Count; ++i) {
+    if (Studies[i].Name == name) {
+      found.ID = Studies[i].ID;
+      found.Position = i;
+      found.Deleted = Studies[i].Deleted;
+      found.Name = name;
+      break;
+    }
+  }
+  return found;
+}
+
+TStudyLookup TStudyData::FindByNodeText(const QString &nodeText) const {
+  return FindByName(StripTags(nodeText));
+}
+
+QString TStudyData::NodeTextById(qint32 id, const TStoreTree &tree, bool *deleted, int *position) const {
+  const TStudyLookup found = FindById(id);
+  if (deleted)
+    *deleted = found.Deleted;
+  if (position)
+    *position = found.Position;
+  return found.Found() ? NodeText(found.Position, tree) : QString();
+}
+
+bool TStudyData::IsListed(const TStudy &study) const {
+  return !study.Name.isEmpty() && (!study.Deleted || Config.ShowDeleted);
+}
+
+void TStudyData::FillTree(TStoreTree &tree, bool forManage) const {
+  TTreeUpdateHold hold(tree);
+  tree.Clear();
+  if (Count < MaxStudies)
+    tree.AddNode(NewStudyNodeText(), false);
+  for (int i = 1; i <= Count; ++i) {
+    if (!IsListed(Studies[i]))
+      continue;
+    TTreeNode *node = tree.AddNode(NodeText(i, tree), !forManage);
+    if (forManage)
+      tree.AddNode(QString(), false, node);
+  }
+}
+
+void TStudyData::FillStudyTree(TStoreTree &tree) const {
+  FillTree(tree, false);
+}
+
+void TStudyData::FillManageTree(TStoreTree &tree) const {
+  FillTree(tree, true);
+}
+
+void TStudyData::CheckHeldStudies(const QString &studies, TStoreTree &tree) const {
+  FillStudyTree(tree);
+  if (studies.isEmpty())
+    return;
+  const QString newStudy = NewStudyNodeText();
+  for (const QString &entry : StudyEntries(studies)) {
+    bool ok = false;
+    const qint32 id = entry.toInt(&ok);
+    if (!ok)
+      continue;
+    bool deleted = false;
+    const QString text = NodeTextById(id, tree, &deleted);
+    if (text.isEmpty())
+      continue; // a study that is not in the list cannot be ticked, and is not written back
+    TTreeNode *match = nullptr;
+    for (int n = 0; n < tree.ChildCount(nullptr) && !match; ++n) {
+      TTreeNode *node = tree.Child(nullptr, n);
+      const QString nodeText = tree.NodeText(node);
+      if (nodeText != newStudy && nodeText == text)
+        match = node;
+    }
+    if (!match && deleted)
+      match = tree.AddNode(text, true);
+    if (match)
+      tree.SetTicked(match, true);
+  }
+}
+
+QString TStudyData::EncodeTicked(const TStoreTree &tree) const {
+  QString result;
+  const QString newStudy = NewStudyNodeText();
+  for (int n = 0; n < tree.ChildCount(nullptr); ++n) {
+    TTreeNode *node = tree.Child(nullptr, n);
+    const QString text = tree.NodeText(node);
+    if (text == newStudy || !tree.HasCheckBox(node) || !tree.IsTicked(node))
+      continue;
+    const TStudyLookup found = FindByNodeText(text);
+    if (found.Found())
+      result += QString::number(found.ID) + QLatin1Char('|');
+  }
+  return result;
+}
+
+int TStudyData::CountEntries(const QString &studies) {
+  return int(studies.count(QLatin1Char('|')));
+}
+
+int TStudyData::CountDistinct(const QString &studies) {
+  const QStringList entries = StudyEntries(studies);
+  return int(QSet<QString>(entries.begin(), entries.end()).size());
+}
+
+int TStudyData::CountOccurrences(const QString &studies, qint32 id) {
+  int count = 0;
+  for (const QString &entry : StudyEntries(studies)) {
+    bool ok = false;
+    if (entry.toInt(&ok) == id && ok)
+      ++count;
+  }
+  return count;
+}
+
+QStringList TStudyData::NamesOf(const QString &studies) const {
+  QStringList names;
+  for (const QString &entry : StudyEntries(studies)) {
+    bool ok = false;
+    const qint32 id = entry.toInt(&ok);
+    const QString name = ok ? FindById(id).Name : QString();
+    if (!names.contains(name))
+      names.append(name);
+  }
+  std::sort(names.begin(), names.end(),
+            [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  return names;
+}

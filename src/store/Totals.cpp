@@ -1,0 +1,375 @@
+#include "Totals.h"
+
+#include "Clock.h"
+#include "ConfigClass.h"
+#include "General.h"
+#include "MonthData.h"
+#include "StudyData.h"
+
+#include <QStringList>
+#include <algorithm>
+
+// ---------------------------------------------------------------------------------------------
+// Totals and their arithmetic
+
+void TTotal::Clear() {
+  TBaseDay::Clear();
+  MonthStart = QDate();
+  StudiesSum = 0;
+  DistinctStudies = 0;
+}
+
+TTotals::TTotals(TDayData *dayData) {
+  for (TTotal &month : Months)
+    month.DayData = dayData;
+  Grand.DayData = dayData;
+}
+
+void TTotals::Reset() {
+  for (TTotal &month : Months)
+    month.Clear();
+  Grand.Clear();
+  Count = 0;
+  FutureMonths = 0;
+  FirstYear = 0;
+  FirstMonth = 0;
+  LastYear = 0;
+  LastMonth = 0;
+}
+
+void CarryMinutes(qint32 &hours, qint32 &minutes) {
+  if (minutes < 0) {
+    hours += minutes / 60 - 1;
+    minutes = minutes % 60 + 60;
+  }
+  hours += minutes / 60;
+  minutes %= 60;
+}
+
+namespace {
+
+void AddCounts(TBaseDay &to, const TBaseDay &from) {
+  to.Hours += from.Hours;
+  to.Minutes += from.Minutes;
+  to.Magazines += from.Magazines;
+  to.Books += from.Books;
+  to.Brochures += from.Brochures;
+  to.Subscriptions += from.Subscriptions;
+  to.ReturnVisits += from.ReturnVisits;
+  to.Tracts += from.Tracts;
+  to.Miscellaneous += from.Miscellaneous;
+  to.VideoShowings += from.VideoShowings;
+}
+
+} // namespace
+
+void FillTotals(TTotals &totals, int firstYear, int firstMonth, int lastYear, int lastMonth,
+                bool includeFuture, const QDate &today, const QList<TMonthSums> &sums,
+                const TRollovers &rollovers) {
+  totals.Reset();
+  totals.FirstYear = firstYear;
+  totals.FirstMonth = firstMonth;
+  totals.LastYear = lastYear;
+  totals.LastMonth = lastMonth;
+  totals.Count = MonthDiff(lastYear, lastMonth, firstYear, firstMonth) + 1;
+  const int current = MonthDiff(today.year(), today.month(), firstYear, firstMonth);
+  totals.FutureMonths = std::clamp(totals.Count - current - 1, 0, std::max(totals.Count, 0));
+  if (!includeFuture)
+    totals.Count -= totals.FutureMonths;
+
+  for (const TMonthSums &row : sums) {
+    if (row.Index < 0 || row.Index >= TTotals::MaxMonths)
+      continue;
+    TTotal &month = totals.Months[row.Index + 1];
+    month.Hours += row.Hours;
+    month.Minutes += row.Minutes;
+    month.Magazines += row.Magazines;
+    month.Books += row.Books;
+    month.Brochures += row.Brochures;
+    month.Subscriptions += row.Subscriptions;
+    month.ReturnVisits += row.ReturnVisits;
+    month.Tracts += row.Tracts;
+    month.Miscellaneous += row.Miscellaneous;
+    month.VideoShowings += row.VideoShowings;
+    month.Studies += row.Studies;
+  }
+
+  const QDate first(firstYear, firstMonth, 1);
+  const int count = std::min(totals.Count, TTotals::MaxMonths);
+  QString all;
+  for (int i = 1; i <= count; ++i) {
+    TTotal &month = totals.Months[i];
+    all += month.Studies;
+    month.MonthStart = MonthStartAfter(i - 1, first);
+    month.DistinctStudies = TStudyData::CountDistinct(month.Studies);
+    month.Minutes += rollovers[size_t(i - 1)];
+    CarryMinutes(month.Hours, month.Minutes);
+    AddCounts(totals.Grand, month);
+    totals.Grand.StudiesSum += month.DistinctStudies;
+  }
+  totals.Grand.DistinctStudies = TStudyData::CountDistinct(all);
+  totals.Grand.Hours += totals.Grand.Minutes / 60;
+  totals.Grand.Minutes %= 60;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Texts
+
+QString TotalsPanelText(const TTotal &month) {
+  QString text = QStringLiteral("<b><u>Totals:</u></b><br><br>") + TimeToText(month.Hours, month.Minutes);
+  const std::pair<qint32, const char *> items[] = {{month.Magazines, "Magazines"},
+                                                   {month.Books, "Books"},
+                                                   {month.Brochures, "Brochures"},
+                                                   {month.Subscriptions, "Subscriptions"},
+                                                   {month.ReturnVisits, "Return Visits"},
+                                                   {month.Tracts, "Tracts"},
+                                                   {month.Miscellaneous, "Miscellaneous"},
+                                                   {month.VideoShowings, "Video Showings"},
+                                                   {month.DistinctStudies, "Different Studies"}};
+  for (const auto &[value, label] : items) {
+    if (value > 0)
+      text += QStringLiteral("<br>") + QString::number(value) + QLatin1Char(' ') + QLatin1String(label);
+  }
+  return text;
+}
+
+TPartialHourPanel PartialHourPanelText(qint32 rollover, qint32 leftover) {
+  TPartialHourPanel panel;
+  if (leftover <= 0 && rollover == 0)
+    return panel;
+  panel.Visible = true;
+  QString text = QStringLiteral("<b><u>Partial Hour:</u></b><br><br>");
+  const QString moved = TimeToText(0, rollover < 0 ? -rollover : rollover);
+  if (rollover > 0)
+    text += QStringLiteral("%1 transferred to this month.").arg(moved);
+  else if (rollover < 0)
+    text += QStringLiteral("%1 transferred to next month.").arg(moved);
+  if (leftover > 0) {
+    if (rollover != 0)
+      text += QStringLiteral("<br><br>");
+    text += QStringLiteral("<font color=\"#") + ColorToHtml(0x0000FF) + QStringLiteral("\">") +
+            QStringLiteral("%1 could be transferred to this month.").arg(TimeToText(0, leftover)) +
+            QStringLiteral("</font><br><br><a href=\"transfer\">Transfer Minutes</a>");
+  }
+  panel.Text = text;
+  return panel;
+}
+
+QString GoalPanelText(qint32 goal, qint32 hours, qint32 minutes, std::optional<int> remainingDays) {
+  QString text = QStringLiteral("<b><u>Time Goal:</u></b><br><br>");
+  if (goal > 0) {
+    text += QStringLiteral("Your goal is %1.").arg(TimeToText(goal, 0)) + QStringLiteral("<br><br>");
+    if (hours == goal && minutes == 0) {
+      text += QStringLiteral("You have reached your goal.");
+    } else if (hours > goal || (hours == goal && minutes > 0)) {
+      text += QStringLiteral("You have surpassed your goal by %1.").arg(TimeToText(hours - goal, minutes));
+    } else {
+      const qint32 needHours = minutes == 0 ? goal - hours : goal - hours - 1;
+      const qint32 needMinutes = minutes == 0 ? 0 : 60 - minutes;
+      text += QStringLiteral("You need %1 to reach your goal.").arg(TimeToText(needHours, needMinutes));
+      if (remainingDays && *remainingDays > 0) {
+        const int days = *remainingDays;
+        text += QStringLiteral("<br><br>");
+        const qint32 h = needHours / days;
+        const qint32 m = qint32(RoundHalfEven((double(needHours) / days - h) * 60.0) +
+                                RoundHalfEven(double(needMinutes) / days));
+        // Judged on the average as computed, before its minutes are carried.
+        if (h > 24 || (h == 24 && m > 0))
+          text += QStringLiteral("It will not be possible to reach your goal with only %1 days remaining.")
+                      .arg(days);
+        else
+          text +=
+              QStringLiteral("You will reach your goal if you average %1 on each of the remaining %2 days.")
+                  .arg(TimeToText(h, m))
+                  .arg(days);
+      }
+    }
+    text += QStringLiteral("<br><br>");
+  }
+  text += QStringLiteral("<a href=\"goal\">Set Goal</a>");
+  return text;
+}
+
+QString DaySummary(const TBaseDay &day) {
+  QStringList items;
+  if (day.HasTime())
+    items.append(QStringLiteral("Time = ") + TimeToText(day.Hours, day.Minutes));
+  const std::pair<qint32, const char *> counts[] = {
+      {day.Magazines, "Magazines = "},         {day.Books, "Books = "},
+      {day.Brochures, "Brochures = "},         {day.Subscriptions, "Subscriptions = "},
+      {day.ReturnVisits, "Return Visits = "},  {day.Tracts, "Tracts = "},
+      {day.Miscellaneous, "Miscellaneous = "}, {day.VideoShowings, "Video Showings = "}};
+  for (const auto &[value, label] : counts) {
+    if (value > 0)
+      items.append(QLatin1String(label) + QString::number(value));
+  }
+  if (!day.Studies.isEmpty())
+    items.append(QStringLiteral("Studies = ") + QString::number(TStudyData::CountEntries(day.Studies)));
+  return items.join(QLatin1Char('\r')) + QLatin1Char('|') + items.join(QStringLiteral(", "));
+}
+
+bool IsReportEmpty(const TTotal &total) {
+  qint64 sum = qint64(total.Hours) + total.Magazines + total.Books + total.Brochures + total.Subscriptions +
+               total.ReturnVisits + total.VideoShowings + total.DistinctStudies;
+  if (Config.ShowPartialHour)
+    sum += total.Minutes;
+  return sum == 0;
+}
+
+bool HasNoStudies(const TTotal &total) {
+  return total.DistinctStudies == 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Totals of the day records
+
+void TDayData::ReadRange(int firstYear, int firstMonth, int lastYear, int lastMonth, QList<TMonthSums> &sums,
+                         TRollovers &rollovers) {
+  sums.clear();
+  rollovers.fill(0);
+  const QDate first(firstYear, firstMonth, 1);
+  const QDate lastMonthStart(lastYear, lastMonth, 1);
+  const QDate last(lastYear, lastMonth, lastMonthStart.daysInMonth());
+  {
+    // One pass over the range, summed by month; the rows go in by date so each month's Studies
+    // text keeps the order of its days.
+    auto table = OpenTable();
+    TDbQuery query(
+        *table,
+        QStringLiteral("SELECT substr(Date, 1, 7) AS Month, SUM(Hours) AS Hours, SUM(Minutes) AS Minutes, "
+                       "SUM(Magazines) AS Magazines, SUM(Books) AS Books, SUM(Brochures) AS Brochures, "
+                       "SUM(Subscriptions) AS Subscriptions, SUM(ReturnVisits) AS ReturnVisits, "
+                       "SUM(Tracts) AS Tracts, SUM(Miscellaneous) AS Miscellaneous, "
+                       "SUM(VideoShowings) AS VideoShowings, group_concat(Studies, '') AS Studies "
+                       "FROM (SELECT * FROM ") +
+            QuotedTableName() +
+            QStringLiteral(
+                " WHERE Date BETWEEN ?1 AND ?2 ORDER BY Date ASC) GROUP BY Month ORDER BY Month ;"),
+        QVariantList{first, last});
+    while (query.Next()) {
+      const QDate monthStart = DateFromDb(query.Text(0) + QStringLiteral("-01"));
+      if (!monthStart.isValid())
+        continue;
+      TMonthSums row;
+      row.Index = MonthIndexOf(firstYear, firstMonth, monthStart);
+      row.Hours = qint32(query.Int(1));
+      row.Minutes = qint32(query.Int(2));
+      row.Magazines = qint32(query.Int(3));
+      row.Books = qint32(query.Int(4));
+      row.Brochures = qint32(query.Int(5));
+      row.Subscriptions = qint32(query.Int(6));
+      row.ReturnVisits = qint32(query.Int(7));
+      row.Tracts = qint32(query.Int(8));
+      row.Miscellaneous = qint32(query.Int(9));
+      row.VideoShowings = qint32(query.Int(10));
+      row.Studies = query.Text(11);
+      sums.append(row);
+    }
+  }
+  if (MonthData)
+    MonthData->LoadRollovers(firstYear, firstMonth, lastYear, lastMonth, rollovers);
+}
+
+void TDayData::CalcTotals(TTotals &totals, int firstYear, int firstMonth, int lastYear, int lastMonth,
+                          bool includeFuture) {
+  QList<TMonthSums> sums;
+  TRollovers rollovers{};
+  ReadRange(firstYear, firstMonth, lastYear, lastMonth, sums, rollovers);
+  FillTotals(totals, firstYear, firstMonth, lastYear, lastMonth, includeFuture, Today(), sums, rollovers);
+}
+
+void TDayData::CalcMonthTotals() {
+  int year = 0;
+  int month = 0;
+  if (!ShownMonth(year, month)) {
+    MonthTotals->Reset();
+    return;
+  }
+  CalcTotals(*MonthTotals, year, month, year, month, true);
+}
+
+void TDayData::CalcRangeTotals() {
+  int firstYear = 0, firstMonth = 0, lastYear = 0, lastMonth = 0;
+  Owner.GetRange(firstYear, firstMonth, lastYear, lastMonth);
+  // Both totals come from the same rows; read them once.
+  QList<TMonthSums> sums;
+  TRollovers rollovers{};
+  ReadRange(firstYear, firstMonth, lastYear, lastMonth, sums, rollovers);
+  const QDate today = Today();
+  FillTotals(*RangeTotals, firstYear, firstMonth, lastYear, lastMonth, true, today, sums, rollovers);
+  FillTotals(*RangeTotalsToDate, firstYear, firstMonth, lastYear, lastMonth, false, today, sums, rollovers);
+}
+
+QString TDayData::ShowTotalsPanel() {
+  CalcMonthTotals();
+  return TotalsPanelText(MonthTotals->Months[1]);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The partial hour and the goal of the shown month
+
+qint32 TMonthData::LeftoverMinutes() {
+  int year = 0;
+  int month = 0;
+  if (!ShownMonth(year, month))
+    return 0;
+  const QDate previous = QDate(year, month, 1).addMonths(-1);
+  TTotals totals(&DayData);
+  DayData.CalcTotals(totals, previous.year(), previous.month(), previous.year(), previous.month(), true);
+  return totals.Grand.Minutes % 60;
+}
+
+TPartialHourPanel TMonthData::ShowPartialHourPanel() {
+  const qint32 leftover = IsCurrentMonth() ? LeftoverMinutes() : 0;
+  return PartialHourPanelText(Rollover, leftover);
+}
+
+void TMonthData::TransferMinutes() {
+  if (Owner.Failed())
+    return;
+  int year = 0;
+  int month = 0;
+  if (!ShownMonth(year, month))
+    return;
+  const qint32 moved = LeftoverMinutes();
+  // Nothing to move: writing would only leave an empty row behind for the previous month.
+  if (moved == 0)
+    return;
+  const QDate shown(year, month, 1);
+  const QDate previous = shown.addMonths(-1);
+  Owner.ShowProgress(QStringLiteral("Saving Month data..."));
+
+  // Opening is not guarded, as for every save.
+  auto table = OpenTable();
+  const qint32 before = Rollover;
+  try {
+    // Both months or neither: a half-done transfer would count the minutes twice or lose them.
+    TDbTransaction transaction(*table);
+    const QDateTime now = Now();
+    table->Exec(QStringLiteral("UPDATE ") + QuotedTableName() +
+                    QStringLiteral(" SET Rollover = Rollover - ?2, Modified = ?3 WHERE Date = ?1 ;"),
+                {previous, moved, now});
+    if (table->Changes() == 0)
+      table->Exec(QStringLiteral("INSERT INTO ") + QuotedTableName() +
+                      QStringLiteral(" (Date, Rollover, Notes, Goal, Modified) VALUES (?1, ?2, '', 0, ?3) ;"),
+                  {previous, -moved, now});
+    Rollover = before + moved;
+    WriteShownMonth(*table, shown);
+    transaction.Commit();
+  } catch (const EDatabaseError &) {
+    Rollover = before;
+    table.reset();
+    Fail(TTableError::Write);
+  }
+}
+
+QString TMonthData::ShowGoalPanel() {
+  const TTotal &total = DayData.MonthTotals->Months[1];
+  std::optional<int> remaining;
+  if (IsCurrentMonth()) {
+    const QDate today = Today();
+    const TDay &todays = DayData.Days[today.day()];
+    remaining = today.daysInMonth() - today.day() + (todays.Hours + todays.Minutes == 0 ? 1 : 0);
+  }
+  return GoalPanelText(Goal, total.Hours, total.Minutes, remaining);
+}
