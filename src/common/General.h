@@ -124,7 +124,10 @@ QString SplitFirst(QString &text, QChar separator);
 QString DayMonthFormat();
 // Six upper-case hex digits, red first, of a colour stored with red in the low byte (as
 // Config.ReportTextColor): 0x0000FF gives "FF0000".
+// Not a QRgb, whose red is in the high byte: a QColor goes to the GUI layer's overload.
 QString ColorToHtml(quint32 rgb);
+// A named Qt colour would silently convert to a small number here; spell it as a QColor.
+QString ColorToHtml(Qt::GlobalColor) = delete;
 // The text without its mark-up: everything from a "<" to the next ">" is dropped. Entities are
 // left as they are.
 QString StripTags(const QString &text);
