@@ -95,6 +95,10 @@ TTime TextToTime(const QString &text) {
 }
 
 TTime HoursToTime(double x) {
+  // An average over no months, or a total past any real count, must not reach the integer cast.
+  if (!std::isfinite(x))
+    return {};
+  x = std::clamp(x, double(std::numeric_limits<qint32>::min()), double(std::numeric_limits<qint32>::max()));
   const double whole = std::trunc(x);
   return {qint32(whole), qint32(RoundHalfEven((x - whole) * 60.0))};
 }

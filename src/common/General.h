@@ -31,6 +31,7 @@ QString TimeToText(qint32 hours, qint32 minutes);
 TTime TextToTime(const QString &text);
 // A real number of hours: the hours are its integer part, the minutes the rest times 60 rounded
 // half to even. 60 minutes are not carried here (1.999 gives 1 h 60 min); TimeToText carries them.
+// A value that is not a number gives 0 h 0 min; hours stay within 32 bits.
 TTime HoursToTime(double x);
 
 // Nearest integer, a half going to the even neighbour (2.5 gives 2, 3.5 gives 4).

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -133,6 +134,9 @@ TEST(HoursToTime, RoundsMinutesHalfToEvenWithoutCarrying) {
   EXPECT_EQ(HoursToTime(2.5), (TTime{2, 30}));
   EXPECT_EQ(HoursToTime(0.0), (TTime{0, 0}));
   EXPECT_EQ(HoursToTime(-1.5), (TTime{-1, -30}));
+  EXPECT_EQ(HoursToTime(std::numeric_limits<double>::quiet_NaN()), (TTime{0, 0}));
+  EXPECT_EQ(HoursToTime(std::numeric_limits<double>::infinity()), (TTime{0, 0}));
+  EXPECT_EQ(HoursToTime(1e20).Hours, std::numeric_limits<qint32>::max());
   EXPECT_EQ(TimeToText(HoursToTime(1.999).Hours, HoursToTime(1.999).Minutes), L("2:00"));
 }
 
