@@ -73,8 +73,10 @@ void TBaseData::DropIndexQuietly() const {
 }
 
 bool TBaseData::Prepare() {
+  // A table that failed once stays failed while the window lives: it is not tried again, and
+  // nobody is told it is ready.
   if (Prepared)
-    return true;
+    return m_prepareResult;
   bool result = true;
   if (!QFileInfo::exists(TableFileName()) && !CreateTable()) {
     ShowError(TTableError::Open);
@@ -88,8 +90,8 @@ bool TBaseData::Prepare() {
     ShowError(TTableError::Open);
     result = false;
   }
-  // A table that failed is not tried again while the window lives.
   Prepared = true;
+  m_prepareResult = result;
   return result;
 }
 

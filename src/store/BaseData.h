@@ -38,7 +38,8 @@ public:
   QString TableKind() const { return m_kind; }
   QString QuotedTableName() const;
 
-  // Makes the table ready: creates, verifies, indexes and upgrades it, once per wrapper.
+  // Makes the table ready: creates, verifies, indexes and upgrades it, once per wrapper; later
+  // calls give the first call's result without touching the file.
   bool Prepare();
   bool CreateTable();
   bool VerifyTable();
@@ -64,4 +65,5 @@ private:
 
   QString m_kind;
   QString m_indexTag;
+  bool m_prepareResult = false;
 };

@@ -327,6 +327,13 @@ TDbQuery::TDbQuery(TDbTable &table, const QString &sql, const QVariantList &para
     m_stmt = nullptr;
     Throw(table.Handle(), rc == SQLITE_OK ? SQLITE_ERROR : rc, sql);
   }
+  // Values given here must fill every parameter: one left out would silently read as NULL.
+  if (!params.isEmpty() && params.size() != sqlite3_bind_parameter_count(m_stmt)) {
+    sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+    throw EDatabaseError(QStringLiteral("%1 values for the parameters of %2").arg(params.size()).arg(sql),
+                         SQLITE_RANGE);
+  }
   const int count = sqlite3_column_count(m_stmt);
   for (int i = 0; i < count; ++i)
     m_columns.insert(QString::fromUtf8(sqlite3_column_name(m_stmt, i)).toLower(), i);
@@ -335,6 +342,7 @@ TDbQuery::TDbQuery(TDbTable &table, const QString &sql, const QVariantList &para
       Bind(i + 1, params[i]);
   } catch (...) {
     sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
     throw;
   }
 }

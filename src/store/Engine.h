@@ -86,7 +86,7 @@ public:
   // The table name ready for SQL text: "Days" in double quotes.
   QString QuotedName() const;
 
-  // Reads the whole file and throws when anything in it is damaged (an index included).
+  // Reads every page of the file and throws when the table or an index is damaged.
   void Verify();
 
   QStringList Columns();
