@@ -1,0 +1,80 @@
+#include "NewUser.h"
+
+#include "Folders.h"
+#include "GuiGeneral.h"
+#include "MessageBox.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+class TUserNameFilter : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const auto *key = static_cast<QKeyEvent *>(event);
+      const QString text = key->text();
+      if (!text.isEmpty() &&
+          !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        for (const QChar c : text) {
+          if (c.unicode() >= 32 && !IsUserNameChar(c))
+            return true; // dropped
+        }
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+} // namespace
+
+bool IsUserNameChar(QChar c) {
+  const char16_t u = c.unicode();
+  return u == u' ' || (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') ||
+         (u >= 0xC0 && u <= 0xFF);
+}
+
+void InstallUserNameFilter(QLineEdit *edit) {
+  edit->installEventFilter(new TUserNameFilter(edit));
+}
+
+Tfrm_NewUser::Tfrm_NewUser(QWidget *owner) : Tfrm_Base(owner) {
+  setObjectName(QStringLiteral("frm_NewUser"));
+  setWindowTitle(tr("New User"));
+  SetClientSize(266, 118);
+
+  lab_1 = new QLabel(tr("&Full name of new user:"), this);
+  lab_1->setObjectName(QStringLiteral("lab_1"));
+  lab_1->setGeometry(18, 18, 230, 16);
+  txt_Name = new QLineEdit(this);
+  txt_Name->setObjectName(QStringLiteral("txt_Name"));
+  txt_Name->setGeometry(18, 38, 230, 23);
+  txt_Name->setMaxLength(MaxUserNameLength);
+  lab_1->setBuddy(txt_Name);
+  InstallUserNameFilter(txt_Name);
+  Anchor(txt_Name, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
+
+  cmd_OK->setEnabled(false);
+  TakeOverOK();
+  connect(cmd_OK, &QPushButton::clicked, this, [this] { cmd_OKClick(); });
+  connect(txt_Name, &QLineEdit::textChanged, this, [this] { txt_NameChange(); });
+  txt_Name->setFocus();
+}
+
+void Tfrm_NewUser::txt_NameChange() {
+  const QString text = txt_Name->text();
+  cmd_OK->setEnabled(!text.trimmed().isEmpty() && IsValidUserName(text));
+}
+
+void Tfrm_NewUser::cmd_OKClick() {
+  if (UserExists(txt_Name->text().trimmed())) {
+    ShowWarning(this, tr("A user with this name already exists. You must use a unique name for each user."));
+    SelectAllText(txt_Name);
+    return;
+  }
+  accept();
+}
