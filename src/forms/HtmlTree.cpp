@@ -1,5 +1,7 @@
 #include "HtmlTree.h"
 
+#include "GuiGeneral.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QKeyEvent>
@@ -235,4 +237,59 @@ void THtmlTree::onDataChanged(const QModelIndex &topLeft, const QModelIndex &bot
     return;
   if (QTreeWidgetItem *node = itemFromIndex(topLeft))
     emit checkBoxClicked(node);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The store's view of the tree
+
+TTreeNode *THtmlStoreTree::AddNode(const QString &html, bool withCheckBox, TTreeNode *parent) {
+  return Node(m_tree->AddNode(html, withCheckBox, Item(parent)));
+}
+
+void THtmlStoreTree::Clear() {
+  m_tree->clear();
+}
+
+void THtmlStoreTree::DeleteChildren(TTreeNode *node) {
+  m_tree->DeleteChildren(Item(node));
+}
+
+int THtmlStoreTree::ChildCount(TTreeNode *parent) const {
+  return parent ? Item(parent)->childCount() : m_tree->topLevelItemCount();
+}
+
+TTreeNode *THtmlStoreTree::Child(TTreeNode *parent, int index) const {
+  return Node(parent ? Item(parent)->child(index) : m_tree->topLevelItem(index));
+}
+
+QString THtmlStoreTree::NodeText(TTreeNode *node) const {
+  return THtmlTree::NodeText(Item(node));
+}
+
+void THtmlStoreTree::SetNodeText(TTreeNode *node, const QString &html) {
+  m_tree->SetNodeText(Item(node), html);
+}
+
+bool THtmlStoreTree::HasCheckBox(TTreeNode *node) const {
+  return THtmlTree::HasCheckBox(Item(node));
+}
+
+bool THtmlStoreTree::IsTicked(TTreeNode *node) const {
+  return THtmlTree::IsTicked(Item(node));
+}
+
+void THtmlStoreTree::SetTicked(TTreeNode *node, bool ticked) {
+  m_tree->SetTicked(Item(node), ticked);
+}
+
+void THtmlStoreTree::BeginUpdate() {
+  m_tree->BeginUpdate();
+}
+
+void THtmlStoreTree::EndUpdate() {
+  m_tree->EndUpdate();
+}
+
+QString THtmlStoreTree::StudyColorHtml(bool hidden) const {
+  return ::StudyColorHtml(hidden);
 }

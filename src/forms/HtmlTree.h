@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StoreTree.h"
+
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 
@@ -67,4 +69,32 @@ public:
   QRect TextRect(const QStyleOptionViewItem &option, const QModelIndex &index) const;
   // Prepares a document for the node's HTML in the row's font.
   static void SetupDocument(QTextDocument &doc, const QStyleOptionViewItem &option, const QString &html);
+};
+
+// The tree as the record store fills and reads it (study lists): a TTreeNode is the tree's own
+// item. Study names take the desktop's window-text and grey-text colours.
+class THtmlStoreTree : public TStoreTree {
+public:
+  explicit THtmlStoreTree(THtmlTree *tree) : m_tree(tree) {}
+
+  static QTreeWidgetItem *Item(TTreeNode *node) { return reinterpret_cast<QTreeWidgetItem *>(node); }
+  static TTreeNode *Node(QTreeWidgetItem *item) { return reinterpret_cast<TTreeNode *>(item); }
+  THtmlTree *Tree() const { return m_tree; }
+
+  TTreeNode *AddNode(const QString &html, bool withCheckBox, TTreeNode *parent = nullptr) override;
+  void Clear() override;
+  void DeleteChildren(TTreeNode *node) override;
+  int ChildCount(TTreeNode *parent) const override;
+  TTreeNode *Child(TTreeNode *parent, int index) const override;
+  QString NodeText(TTreeNode *node) const override;
+  void SetNodeText(TTreeNode *node, const QString &html) override;
+  bool HasCheckBox(TTreeNode *node) const override;
+  bool IsTicked(TTreeNode *node) const override;
+  void SetTicked(TTreeNode *node, bool ticked) override;
+  void BeginUpdate() override;
+  void EndUpdate() override;
+  QString StudyColorHtml(bool hidden) const override;
+
+private:
+  THtmlTree *m_tree;
 };

@@ -1,6 +1,11 @@
 #include "HtmlTree.h"
 
+#include "ConfigClass.h"
+#include "FakeStoreOwner.h"
+#include "GuiGeneral.h"
 #include "HtmlPanel.h"
+#include "StudyData.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -162,6 +167,40 @@ TEST(HtmlPanel, LinkActivationIsReportedAsAnchorClick) {
   emit panel.linkActivated(QStringLiteral("goal"));
   ASSERT_EQ(anchors.count(), 1);
   EXPECT_EQ(anchors.at(0).at(0).toString(), QStringLiteral("goal"));
+}
+
+} // namespace
+
+namespace {
+
+// The store fills and reads the tree through the adapter exactly as the day dialog uses it.
+TEST(HtmlStoreTree, StudyListsFillTickAndEncodeThroughTheTree) {
+  TTempFolder folder;
+  TFakeStoreOwner owner(folder.path());
+  TStudyData studies(owner);
+  studies.Count = 3;
+  studies.Studies[1] = {QStringLiteral("Anna"), {}, {}, 3, false, {}, {}};
+  studies.Studies[2] = {QStringLiteral("Bert"), {}, {}, 17, true, {}, {}};
+  studies.Studies[3] = {QStringLiteral("Cleo"), {}, {}, 5, false, {}, {}};
+  Config.ShowDeleted = false;
+
+  THtmlTree tree;
+  THtmlStoreTree store(&tree);
+  studies.CheckHeldStudies(QStringLiteral("17|3|"), store);
+  // New Study, Anna, Cleo, then the hidden Bert added because the day holds him.
+  ASSERT_EQ(tree.topLevelItemCount(), 4);
+  EXPECT_FALSE(THtmlTree::HasCheckBox(tree.topLevelItem(0)));
+  EXPECT_EQ(THtmlTree::AnchorsOf(tree.topLevelItem(0)), QStringList{QStringLiteral("add")});
+  EXPECT_TRUE(THtmlTree::IsTicked(tree.topLevelItem(1)));
+  EXPECT_FALSE(THtmlTree::IsTicked(tree.topLevelItem(2)));
+  EXPECT_TRUE(THtmlTree::IsTicked(tree.topLevelItem(3)));
+  EXPECT_TRUE(THtmlTree::NodeText(tree.topLevelItem(3)).contains(QStringLiteral("Bert")));
+  EXPECT_TRUE(THtmlTree::NodeText(tree.topLevelItem(3)).contains(StudyColorHtml(true)));
+  EXPECT_EQ(studies.EncodeTicked(store), QStringLiteral("3|17|"));
+
+  tree.SetTicked(tree.topLevelItem(3), false);
+  EXPECT_EQ(studies.EncodeTicked(store), QStringLiteral("3|"));
+  EXPECT_TRUE(tree.updatesEnabled());
 }
 
 } // namespace
