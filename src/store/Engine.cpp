@@ -207,8 +207,16 @@ void TDbTable::Create(const QString &filePath, const QString &kind, const QStrin
 
   if (QFileInfo::exists(filePath))
     throw EDatabaseError(QStringLiteral("Table file already exists: ") + filePath, SQLITE_CANTOPEN);
+  // The table is built under a name of its own and moved into place whole, so a program killed
+  // while creating it never leaves a file without its table, which would fail every later opening.
+  const QString building = filePath + QStringLiteral(".new");
+  const auto removeBuilding = [&building] {
+    QFile::remove(building);
+    QFile::remove(building + QStringLiteral("-journal"));
+  };
+  removeBuilding(); // left over from an earlier attempt that was cut short
   sqlite3 *db = nullptr;
-  int rc = sqlite3_open_v2(QFile::encodeName(filePath).constData(), &db,
+  int rc = sqlite3_open_v2(QFile::encodeName(building).constData(), &db,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   try {
     if (rc != SQLITE_OK)
@@ -219,11 +227,12 @@ void TDbTable::Create(const QString &filePath, const QString &kind, const QStrin
     db = nullptr;
     if (rc != SQLITE_OK)
       throw EDatabaseError(QStringLiteral("Cannot close ") + filePath, rc);
+    if (!QFile::rename(building, filePath))
+      throw EDatabaseError(QStringLiteral("Cannot create ") + filePath, SQLITE_CANTOPEN);
   } catch (...) {
     if (db)
       sqlite3_close_v2(db);
-    QFile::remove(filePath);
-    QFile::remove(filePath + QStringLiteral("-journal"));
+    removeBuilding();
     throw;
   }
 }
@@ -244,6 +253,20 @@ void TDbTable::Verify() {
     throw EDatabaseError(
         QStringLiteral("Damaged table %1: %2").arg(m_filePath, problems.join(QStringLiteral("; "))),
         SQLITE_CORRUPT);
+  // A writer killed just as it began leaves a journal that holds nothing to roll back; it would
+  // otherwise stay beside the table until the next write. A write of our own that changes nothing
+  // makes the engine take it over and delete it on commit.
+  if (QFile::exists(m_filePath + QStringLiteral("-journal"))) {
+    TDbTransaction transaction(*this);
+    qint64 version = 0;
+    {
+      TDbQuery read(*this, QStringLiteral("PRAGMA user_version"));
+      if (read.Next())
+        version = read.Int(0);
+    }
+    ExecFixed(m_db, QStringLiteral("PRAGMA user_version = %1").arg(version));
+    transaction.Commit();
+  }
 }
 
 QStringList TDbTable::Columns() {
