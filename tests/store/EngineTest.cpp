@@ -286,3 +286,22 @@ TEST(EngineTable, VerifyFindsADamagedPageThatOpeningDoesNotRead) {
     EXPECT_THROW(table.Verify(), EDatabaseError) << qPrintable(object);
   }
 }
+
+TEST(EngineTable, LeftoversOfAnInterruptedCreateOrWriteAreCleanedUp) {
+  TTempFolder folder;
+  const QString path = folder.file(QStringLiteral("Ann (Days).adt"));
+  // A create cut short leaves only its building file, never a table file without its table.
+  ASSERT_TRUE(WriteTestFile(path + QStringLiteral(".new"), QByteArray("half a table")));
+  TDbTable::Create(path, DaysKind, DaysTableDef().FieldDefs());
+  EXPECT_FALSE(QFile::exists(path + QStringLiteral(".new")));
+  {
+    TDbTable table(path, DaysKind);
+    InsertDay(table, QDate(2011, 3, 15), 4);
+  }
+  // A writer killed as it began leaves an empty journal: nothing to roll back, but it must go.
+  ASSERT_TRUE(WriteTestFile(path + QStringLiteral("-journal"), QByteArray()));
+  TDbTable table(path, DaysKind);
+  table.Verify();
+  EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal")));
+  EXPECT_EQ(CountRows(table), 1);
+}
