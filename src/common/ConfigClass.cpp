@@ -4,6 +4,7 @@
 
 #include <QSettings>
 #include <QVariant>
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -55,11 +56,17 @@ std::optional<quint32> StoredDword(const QSettings &settings, const QString &key
   return quint32(*n);
 }
 
-int ReadInt(const QSettings &settings, const QString &key, int fallback) {
+// No screen comes near this many pixels (it is also the largest window Qt allows), and with
+// every edge within it, adding a width to a left edge can never overflow.
+constexpr qint64 MaxWindowCoordinate = (1 << 24) - 1;
+
+// A window value as stored, held within the coordinates a screen can have: a number far out to
+// one side stays far out to that side, so the window is still pulled back onto its monitor.
+int ReadCoordinate(const QSettings &settings, const QString &key, int fallback) {
   const auto n = StoredNumber(settings, key);
-  if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max())
+  if (!n)
     return fallback;
-  return int(*n);
+  return int(std::clamp(*n, -MaxWindowCoordinate, MaxWindowCoordinate));
 }
 
 void WriteBool(QSettings &settings, const QString &key, bool value) {
@@ -144,10 +151,10 @@ void TConfig::Load(QSettings &settings, TWindowPlacement *window) {
     return;
   }
   const QRect current = window->Bounds();
-  const QRect stored(ReadInt(settings, QStringLiteral("WindowLeft"), current.x()),
-                     ReadInt(settings, QStringLiteral("WindowTop"), current.y()),
-                     ReadInt(settings, QStringLiteral("WindowWidth"), current.width()),
-                     ReadInt(settings, QStringLiteral("WindowHeight"), current.height()));
+  const QRect stored(ReadCoordinate(settings, QStringLiteral("WindowLeft"), current.x()),
+                     ReadCoordinate(settings, QStringLiteral("WindowTop"), current.y()),
+                     ReadCoordinate(settings, QStringLiteral("WindowWidth"), current.width()),
+                     ReadCoordinate(settings, QStringLiteral("WindowHeight"), current.height()));
   window->SetBounds(PullOntoMonitor(stored, window->MonitorBounds(stored)));
 }
 

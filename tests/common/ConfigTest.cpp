@@ -5,7 +5,13 @@
 #include <QRect>
 #include <QSettings>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <vector>
+
+// Rectangles in failure messages as x, y, width and height rather than raw bytes.
+static void PrintTo(const QRect &r, std::ostream *os) {
+  *os << "(" << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ")";
+}
 
 namespace {
 
@@ -252,6 +258,36 @@ TEST(Config, StoredWindowIsPlacedAndPulledOntoItsMonitor) {
   EXPECT_FALSE(window.Maximized);
   EXPECT_EQ(window.AskedMonitorFor, QRect(-2000, 40, 1000, 700));
   EXPECT_EQ(window.Frame, QRect(0, 40, 1000, 700));
+}
+
+TEST(Config, StoredWindowValuesFarBeyondAnyScreenAreStillPulledOntoIt) {
+  // A damaged or hand-edited store may hold any 32-bit number; the window must still come back
+  // onto the monitor instead of its edges wrapping round.
+  struct Case {
+    const char *name;
+    QVariant left, top, width, height;
+    QRect expected;
+  };
+  const Case cases[] = {
+      {"left at the top of the range", 2147483000, 40, 1000, 700, {920, 40, 1000, 700}},
+      {"left at the bottom of the range", -2147483647 - 1, 40, 1000, 700, {0, 40, 1000, 700}},
+      {"top at the top of the range", 40, 2147483647, 1000, 700, {40, 380, 1000, 700}},
+      {"left beyond 32 bits", QStringLiteral("99999999999"), 40, 1000, 700, {920, 40, 1000, 700}},
+      {"top beyond 32 bits, negative", 40, QStringLiteral("-99999999999"), 1000, 700, {40, 0, 1000, 700}},
+  };
+  for (const Case &c : cases) {
+    TTempSettings store;
+    QSettings &s = store.settings();
+    s.setValue(QStringLiteral("WindowMaximized"), 0);
+    s.setValue(QStringLiteral("WindowLeft"), c.left);
+    s.setValue(QStringLiteral("WindowTop"), c.top);
+    s.setValue(QStringLiteral("WindowWidth"), c.width);
+    s.setValue(QStringLiteral("WindowHeight"), c.height);
+    TFakeWindow window;
+    TConfig config;
+    config.Load(s, &window);
+    EXPECT_EQ(window.Frame, c.expected) << c.name;
+  }
 }
 
 TEST(Config, MissingWindowValuesKeepTheCurrentOnes) {
