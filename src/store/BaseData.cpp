@@ -61,13 +61,18 @@ void TBaseData::Fail(TTableError error) const {
   Owner.FailAndClose();
 }
 
-// "Delete the index file": the index goes, whatever state the table is in; a table that cannot
-// even be opened keeps its troubles for the checks that follow.
+// "Delete the index file": the index goes, even when its pages are damaged; a table that cannot
+// be mended this way keeps its troubles for the checks that follow.
 void TBaseData::DropIndexQuietly() const {
   if (m_indexTag.isEmpty())
     return;
   try {
     OpenTable()->DropIndex(m_indexTag);
+    return;
+  } catch (const EDatabaseError &) {
+  }
+  try {
+    TDbTable::RemoveDamagedIndex(TableFileName(), m_kind, m_indexTag);
   } catch (const EDatabaseError &) {
   }
 }

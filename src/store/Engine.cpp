@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <sqlite3.h>
@@ -307,6 +308,42 @@ void TDbTable::DropIndex(const QString &tag) {
   TDbTransaction transaction(*this);
   ExecFixed(m_db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(Quoted(tag)));
   transaction.Commit();
+}
+
+void TDbTable::RemoveDamagedIndex(const QString &filePath, const QString &kind, const QString &tag) {
+  const QString building = filePath + QStringLiteral(".new");
+  const auto removeBuilding = [&building] {
+    QFile::remove(building);
+    QFile::remove(building + QStringLiteral("-journal"));
+  };
+  removeBuilding();
+  if (!QFile::copy(filePath, building))
+    throw EDatabaseError(QStringLiteral("Cannot copy ") + filePath, SQLITE_CANTOPEN);
+  try {
+    {
+      TDbTable copy(building, kind, TOpenMode::Exclusive);
+      ExecFixed(copy.m_db, QStringLiteral("PRAGMA writable_schema=ON"));
+      {
+        TDbTransaction transaction(copy);
+        copy.Exec(
+            QStringLiteral("DELETE FROM sqlite_master WHERE type = 'index' AND name = ?1 AND tbl_name = ?2"),
+            {tag, kind});
+        transaction.Commit();
+      }
+      ExecFixed(copy.m_db, QStringLiteral("PRAGMA writable_schema=OFF"));
+      // Rebuilding copies the tables alone, so the forgotten index's pages are left behind.
+      copy.Pack();
+    }
+    TDbTable(building, kind).Verify();
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(building).toStdString(),
+                            QFile::encodeName(filePath).toStdString(), error);
+    if (error)
+      throw EDatabaseError(QStringLiteral("Cannot replace ") + filePath, SQLITE_CANTOPEN);
+  } catch (...) {
+    removeBuilding();
+    throw;
+  }
 }
 
 void TDbTable::AddFields(const QString &fragment) {

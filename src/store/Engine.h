@@ -98,6 +98,10 @@ public:
   void CreateUniqueIndex(const QString &tag, const QString &keyColumn);
   // Removes the index if it is there.
   void DropIndex(const QString &tag);
+  // Removes an index whose pages are too damaged for DropIndex: a copy of the file forgets the
+  // index and is rebuilt without its pages, then replaces the file. The file is left as it was
+  // unless the copy comes out whole. No table object may have the file open.
+  static void RemoveDamagedIndex(const QString &filePath, const QString &kind, const QString &tag);
 
   // Adds the columns of a field-definition fragment; existing rows read 0 or empty text in them.
   void AddFields(const QString &fragment);

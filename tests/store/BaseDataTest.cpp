@@ -219,29 +219,12 @@ TEST(BaseData, TablesThatCannotBeOpenedFailWithoutChangingAnyFile) {
   const auto otherTable = [](const QString &path) {
     TDbTable::Create(path, QStringLiteral("Studies"), StudiesTableDef().FieldDefs());
   };
-  const auto damagedIndex = [](const QString &path) {
-    int page = 0;
-    {
-      TDbTable::Create(path, QStringLiteral("Days"), DaysTableDef().FieldDefs());
-      TDbTable table(path, QStringLiteral("Days"));
-      table.CreateUniqueIndex(QStringLiteral("Date"), QStringLiteral("Date"));
-      table.Exec(QStringLiteral("INSERT INTO \"Days\" (\"Date\") VALUES ('2011-03-15')"));
-      TDbQuery root(table, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Date'"));
-      root.Next();
-      page = static_cast<int>(root.Int(0));
-    }
-    QFile file(path);
-    file.open(QIODevice::ReadWrite);
-    file.seek(qint64(page - 1) * 4096);
-    file.write(QByteArray(4096, '\x07'));
-  };
   const TCase cases[] = {
       {"garbage user", UserTableDef(), garbage, {TTableError::Open}},
       {"garbage days", DaysTableDef(), garbage, {TTableError::Index, TTableError::Open}},
       {"folder user", UserTableDef(), folderInstead, {TTableError::Open}},
       {"folder days", DaysTableDef(), folderInstead, {TTableError::Index, TTableError::Open}},
       {"another table", UserTableDef(), otherTable, {TTableError::Open}},
-      {"damaged index", DaysTableDef(), damagedIndex, {TTableError::Open}},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Name);
@@ -307,4 +290,69 @@ TEST(BaseData, CompactingPacksDropsTheIndexAndTheNextPrepareRebuildsIt) {
   EXPECT_EQ(count.Int(0), 10);
   EXPECT_EQ(count.Int(1), 10);
   EXPECT_TRUE(owner.Log.isEmpty());
+}
+
+TEST(BaseData, AnIndexWithDamagedPagesIsRemovedAndRebuiltWithinTheSamePrepare) {
+  TTempFolder folder;
+  TFakeStoreOwner owner(folder.path());
+  const QString path = FileOf(folder, DaysTableDef());
+  int page = 0;
+  {
+    TDbTable::Create(path, QStringLiteral("Days"), DaysTableDef().FieldDefs());
+    TDbTable table(path, QStringLiteral("Days"));
+    table.CreateUniqueIndex(QStringLiteral("Date"), QStringLiteral("Date"));
+    TDbTransaction transaction(table);
+    for (int i = 0; i < 400; ++i)
+      table.Exec(QStringLiteral("INSERT INTO \"Days\" (\"Date\", \"Hours\") VALUES (?1, ?2)"),
+                 {QDate(2000, 1, 1).addDays(i), i});
+    transaction.Commit();
+    TDbQuery root(table, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Date'"));
+    ASSERT_TRUE(root.Next());
+    page = static_cast<int>(root.Int(0));
+  }
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(qint64(page - 1) * 4096);
+    file.write(QByteArray(4096, '\x07'));
+  }
+  ASSERT_THROW(TDbTable(path, QStringLiteral("Days")).Verify(), EDatabaseError);
+
+  TTestData data(owner, DaysTableDef());
+  EXPECT_TRUE(data.Prepare());
+  EXPECT_TRUE(owner.Log.isEmpty()) << qPrintable(owner.Log.join(QLatin1Char('\n')));
+  TDbTable table(path, QStringLiteral("Days"));
+  table.Verify();
+  EXPECT_TRUE(table.IndexExists(QStringLiteral("Date")));
+  TDbQuery rows(table, QStringLiteral("SELECT count(*), sum(\"Hours\") FROM \"Days\""));
+  ASSERT_TRUE(rows.Next());
+  EXPECT_EQ(rows.Int(0), 400);
+  EXPECT_EQ(rows.Int(1), 399 * 400 / 2);
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
+}
+
+TEST(BaseData, ADamagedTablePageIsNotMendedAndGivesTheOpenMessage) {
+  TTempFolder folder;
+  TFakeStoreOwner owner(folder.path());
+  const QString path = FileOf(folder, UserTableDef());
+  int page = 0;
+  {
+    TDbTable::Create(path, QStringLiteral("User"), UserTableDef().FieldDefs());
+    TDbTable table(path, QStringLiteral("User"));
+    table.Exec(QStringLiteral("INSERT INTO \"User\" (\"Auth\") VALUES ('x')"));
+    TDbQuery root(table, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'User'"));
+    ASSERT_TRUE(root.Next());
+    page = static_cast<int>(root.Int(0));
+  }
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(qint64(page - 1) * 4096);
+    file.write(QByteArray(4096, '\x07'));
+  }
+  const QByteArray before = ReadTestFile(path);
+  TTestData data(owner, UserTableDef());
+  EXPECT_FALSE(data.Prepare());
+  EXPECT_EQ(owner.Errors, QStringList{TableErrorText(TTableError::Open, QStringLiteral("Ann (User)"))});
+  EXPECT_EQ(ReadTestFile(path), before);
 }
