@@ -120,7 +120,13 @@ QString LongTimeFormat() {
       continue;
     result += c;
   }
-  return result.trimmed();
+  // The brackets or the comma that set the zone apart go with it: "H:mm:ss (t)" and
+  // "HH:mm:ss, t" end at the seconds.
+  result.remove(QStringLiteral("()")).remove(QStringLiteral("[]"));
+  result = result.trimmed();
+  while (result.endsWith(QLatin1Char(',')))
+    result = result.chopped(1).trimmed();
+  return result;
 }
 
 void WriteLegacyNotice(const QString &legacyFolder, const QString &dataFolder, const QStringList &migrated) {

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -353,6 +354,31 @@ TEST_F(MigrationTest, CopiesOnlyUsersTheDataFolderLacksAndRemembersEveryone) {
                             "\r\n" +
                             QDir::toNativeSeparators(Data()).toLocal8Bit() + "\r\n";
   EXPECT_EQ(ReadTestFile(LegacyFile("!! User data no longer stored here !!.txt")), notice);
+}
+
+TEST_F(MigrationTest, NoticeStampsTheDateAndTimeWithoutATimeZone) {
+  TClockOverride clock(QDateTime(QDate(2011, 3, 15), QTime(14, 5, 9)));
+  struct Case {
+    const char *locale;
+    const char *line; // the locale's long time format puts the zone after the seconds
+  };
+  const Case cases[] = {
+      {"en_US", "On 3/15/11 2:05:09 PM the data files for the following users:"}, // "h:mm:ss AP t"
+      {"de_DE", "On 15.03.11 14:05:09 the data files for the following users:"},  // "HH:mm:ss t"
+      {"ca_ES", "On 15/3/11 14:05:09 the data files for the following users:"},   // "H:mm:ss (t)"
+      {"be_BY", "On 15.03.11 14:05:09 the data files for the following users:"},  // "HH:mm:ss, t"
+  };
+  const QString notice = LegacyFile("!! User data no longer stored here !!.txt");
+  int user = 0;
+  for (const Case &c : cases) {
+    TLocaleOverride locale{QLocale(Latin1(c.locale))};
+    QFile::remove(notice);
+    Touch(Legacy(), TableSet(QStringLiteral("User %1").arg(++user)));
+    ASSERT_TRUE(MigrateLegacyData(Legacy())) << c.locale;
+    const QList<QByteArray> lines = ReadTestFile(notice).split('\n');
+    ASSERT_GT(lines.size(), 3) << c.locale;
+    EXPECT_EQ(lines.at(3).toStdString(), std::string(c.line) + '\r') << c.locale;
+  }
 }
 
 TEST_F(MigrationTest, LaterStartsCopyNothingTwiceButRewriteTheList) {
