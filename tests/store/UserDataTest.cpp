@@ -1,7 +1,10 @@
 #include "UserData.h"
 
 #include "Clock.h"
+#include "DayData.h"
 #include "FakeStoreOwner.h"
+#include "MonthData.h"
+#include "StudyData.h"
 #include "TestSupport.h"
 #include "Version.h"
 
@@ -318,4 +321,50 @@ TEST(UserData, AFailedWriteShowsTheWriteMessageAndClosesTheWindow) {
   opening.Owner.ClearRecords();
   w.User.Save();
   EXPECT_TRUE(opening.Owner.Log.isEmpty());
+}
+
+// The whole opening of a user written by an old version, on the real wrappers: the user record
+// gains its columns and runs both scans, which clear the duplicate days and months that tables
+// without a unique index could hold; the day and month tables are then prepared with their
+// columns added and their index built.
+TEST(UserData, AnOldUsersTablesAreScannedUpgradedAndIndexedOnTheRealWrappers) {
+  TOpening opening;
+  opening.MakeOldUserTable(QString());
+  const QString daysFile = opening.Folder.file(QStringLiteral("Ann (Days).adt"));
+  const QString monthsFile = opening.Folder.file(QStringLiteral("Ann (Months).adt"));
+  {
+    TDbTable::Create(daysFile, QStringLiteral("Days"), DaysTableDef().Base);
+    TDbTable days(daysFile, QStringLiteral("Days"));
+    for (int hours : {2, 3, 4})
+      days.Exec(QStringLiteral("INSERT INTO \"Days\" (\"Date\", \"Hours\") VALUES ('2011-03-15', ?1)"),
+                {hours});
+    days.Exec(QStringLiteral("INSERT INTO \"Days\" (\"Date\", \"Hours\") VALUES ('2011-03-16', 5)"));
+    TDbTable::Create(monthsFile, QStringLiteral("Months"), MonthsTableDef().Base);
+    TDbTable months(monthsFile, QStringLiteral("Months"));
+    for (int goal : {10, 20})
+      months.Exec(QStringLiteral("INSERT INTO \"Months\" (\"Date\", \"Goal\") VALUES ('2011-03-01', ?1)"),
+                  {goal});
+  }
+  opening.Owner.Year = 2011;
+  opening.Owner.Month = 3;
+  TDayData days(opening.Owner);
+  TMonthData months(opening.Owner, days);
+  TStudyData studies(opening.Owner);
+  TUserData user(opening.Owner);
+  user.SetMaintenanceTables(&days, &months, &studies);
+  user.Load();
+  EXPECT_EQ(user.Scan, 2);
+  days.LoadDays();
+  months.Load();
+  EXPECT_TRUE(opening.Owner.Errors.isEmpty()) << qPrintable(opening.Owner.Errors.join(QLatin1Char('\n')));
+  EXPECT_TRUE(opening.Owner.Infos.isEmpty());
+  EXPECT_EQ(days.Days[15].Hours, 2); // without Modified, the first row read for a date stays
+  EXPECT_EQ(days.Days[16].Hours, 5);
+  EXPECT_EQ(months.Goal, 10);
+  for (const auto &[path, kind] :
+       {std::pair{daysFile, QStringLiteral("Days")}, {monthsFile, QStringLiteral("Months")}}) {
+    TDbTable table(path, kind);
+    EXPECT_TRUE(table.IndexExists(QStringLiteral("Date"))) << qPrintable(kind);
+    EXPECT_TRUE(table.HasColumn(QStringLiteral("Modified"))) << qPrintable(kind);
+  }
 }
