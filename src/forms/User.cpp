@@ -1,0 +1,899 @@
+#include "User.h"
+
+#include "AppServices.h"
+#include "BaseForm.h"
+#include "Clock.h"
+#include "ConfigClass.h"
+#include "DayData.h"
+#include "Folders.h"
+#include "General.h"
+#include "GuiGeneral.h"
+#include "HtmlPanel.h"
+#include "HtmlTree.h"
+#include "MessageBox.h"
+#include "MonthData.h"
+#include "MonthlyGoal.h"
+#include "Password.h"
+#include "ScanDb.h"
+#include "SelectMonth.h"
+#include "SpinMonth.h"
+#include "StoreTree.h"
+#include "Study.h"
+#include "StudyData.h"
+#include "UserData.h"
+#include "Version.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QLabel *LabelPanel(const QString &text, const QString &name, QWidget *parent) {
+  auto *label = new QLabel(text, parent);
+  label->setObjectName(name);
+  label->setAlignment(Qt::AlignCenter);
+  return label;
+}
+
+QToolButton *MenuButton(const QString &text, QMenu *menu, QWidget *parent) {
+  auto *button = new QToolButton(parent);
+  button->setText(text);
+  button->setMenu(menu);
+  button->setPopupMode(QToolButton::InstantPopup);
+  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  button->setAutoRaise(true);
+  // The menu arrow would only crowd the caption; the menus open on a click.
+  button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+  return button;
+}
+
+THtmlPanel *SidePanel(const QString &name, QWidget *parent) {
+  auto *panel = new THtmlPanel(parent);
+  panel->setObjectName(name);
+  return panel;
+}
+
+QWidget *Page(const QString &name) {
+  auto *page = new QWidget;
+  page->setObjectName(name);
+  return page;
+}
+} // namespace
+
+Tfrm_User::Tfrm_User(const QString &userName, QWidget *parent) : QMainWindow(parent), m_userName(userName) {
+  setObjectName(QStringLiteral("frm_User"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(userName);
+  setMinimumSize(560, 400);
+  FormCreate();
+}
+
+Tfrm_User::~Tfrm_User() {
+  try {
+    SaveMonth();
+  } catch (const EDatabaseError &) {
+    // The table has gone while the window was open; there is nobody left to tell.
+  }
+  m_userData.reset();
+  m_studyData.reset();
+  // The month records point at the day records, so they go first.
+  m_monthData.reset();
+  m_dayData.reset();
+}
+
+void Tfrm_User::FormCreate() {
+  m_failed = false;
+  m_connection.SetPath(GetDataFolder());
+  CreateToolbars();
+  CreatePages();
+
+  // The window takes most of the main window's client area.
+  QWidget *main = MainWindowWidget();
+  QSize client = main ? main->size() : QSize(900, 620);
+  if (auto *frame = qobject_cast<QMainWindow *>(main); frame && frame->centralWidget())
+    client = frame->centralWidget()->size();
+  resize(qMax(560, int(RoundHalfEven(0.8 * client.width()))),
+         qMax(400, int(RoundHalfEven(0.7 * client.height()))));
+
+  page_Control->setCurrentIndex(0);
+  m_chartDisplay = 0;
+
+  m_dayData = std::make_unique<TDayData>(*this);
+  m_monthData = std::make_unique<TMonthData>(*this, *m_dayData);
+  m_studyData = std::make_unique<TStudyData>(*this);
+  m_userData = std::make_unique<TUserData>(*this);
+  m_userData->SetMaintenanceTables(m_dayData.get(), m_monthData.get(), m_studyData.get());
+  m_manageTree = std::make_unique<THtmlStoreTree>(tree_ManageStudies);
+}
+
+void Tfrm_User::CreateToolbars() {
+  // The toolbars stay where they are: no floating, no moving, no menu to hide them.
+  setContextMenuPolicy(Qt::PreventContextMenu);
+
+  toolbar_Month = new QToolBar(tr("Month Toolbar"), this);
+  toolbar_Month->setObjectName(QStringLiteral("toolbar_Month"));
+  toolbar_Range = new QToolBar(tr("Range Toolbar"), this);
+  toolbar_Range->setObjectName(QStringLiteral("toolbar_Range"));
+  for (QToolBar *bar : {toolbar_Month, toolbar_Range}) {
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setAllowedAreas(Qt::TopToolBarArea);
+    bar->toggleViewAction()->setVisible(false);
+    addToolBar(Qt::TopToolBarArea, bar);
+    bar->hide();
+  }
+
+  // Jump To.
+  mnu_Jump = new QMenu(tr("&Jump To"), this);
+  mnu_Jump->setObjectName(QStringLiteral("mnu_Jump"));
+  grp_Jump = new QActionGroup(this);
+  grp_Jump->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+  auto jump = [this](const QString &text, const QString &name, int kind) {
+    auto *action = new QAction(text, this);
+    action->setObjectName(name);
+    action->setCheckable(true);
+    grp_Jump->addAction(action);
+    mnu_Jump->addAction(action);
+    connect(action, &QAction::triggered, this, [this, kind] { JumpToMonth(kind); });
+    return action;
+  };
+  act_Jump_This_Month = jump(tr("&This Month"), QStringLiteral("act_Jump_This_Month"), 0);
+  act_Jump_Last_Month = jump(tr("&Last Month"), QStringLiteral("act_Jump_Last_Month"), 2);
+  act_Jump_Next_Month = jump(tr("&Next Month"), QStringLiteral("act_Jump_Next_Month"), 1);
+  act_Jump_First_Recorded_Month =
+      jump(tr("&First Recorded Month"), QStringLiteral("act_Jump_First_Recorded_Month"), 3);
+  act_Jump_Last_Recorded_Month =
+      jump(tr("L&ast Recorded Month"), QStringLiteral("act_Jump_Last_Recorded_Month"), 4);
+  connect(mnu_Jump, &QMenu::aboutToShow, this, &Tfrm_User::mnu_JumpPopup);
+
+  cmd_Jump = MenuButton(tr("&Jump To"), mnu_Jump, toolbar_Month);
+  cmd_Jump->setObjectName(QStringLiteral("cmd_Jump"));
+  toolbar_Month->addWidget(cmd_Jump);
+  toolbar_Month->addSeparator();
+  pan_1 = LabelPanel(tr("Month and Year:"), QStringLiteral("pan_1"), toolbar_Month);
+  toolbar_Month->addWidget(pan_1);
+  pan_CalMonth = new TCaptionPanel(tr("January 1970"), toolbar_Month);
+  pan_CalMonth->setObjectName(QStringLiteral("pan_CalMonth"));
+  pan_CalMonth->setFrameShape(QFrame::StyledPanel);
+  pan_CalMonth->setFrameShadow(QFrame::Sunken);
+  toolbar_Month->addWidget(pan_CalMonth);
+  spin_CalMonth = new TMonthSpin(toolbar_Month);
+  spin_CalMonth->setObjectName(QStringLiteral("spin_CalMonth"));
+  toolbar_Month->addWidget(spin_CalMonth);
+  connect(spin_CalMonth, &TMonthSpin::TopClick, this, &Tfrm_User::spin_CalMonthTopClick);
+  connect(spin_CalMonth, &TMonthSpin::BottomClick, this, &Tfrm_User::spin_CalMonthBottomClick);
+  connect(pan_CalMonth, &TCaptionPanel::Clicked, this, &Tfrm_User::pan_CalMonthClick);
+
+  // The range toolbar: Display, Group and Range menus, then the two ends of the range.
+  mnu_Display = new QMenu(tr("&Display"), this);
+  mnu_Display->setObjectName(QStringLiteral("mnu_Display"));
+  mnu_Group = new QMenu(tr("&Group"), this);
+  mnu_Group->setObjectName(QStringLiteral("mnu_Group"));
+  mnu_Range = new QMenu(tr("&Range"), this);
+  mnu_Range->setObjectName(QStringLiteral("mnu_Range"));
+  cmd_Display = MenuButton(tr("&Display"), mnu_Display, toolbar_Range);
+  cmd_Display->setObjectName(QStringLiteral("cmd_Display"));
+  cmd_Group = MenuButton(tr("&Group"), mnu_Group, toolbar_Range);
+  cmd_Group->setObjectName(QStringLiteral("cmd_Group"));
+  cmd_Range = MenuButton(tr("&Range"), mnu_Range, toolbar_Range);
+  cmd_Range->setObjectName(QStringLiteral("cmd_Range"));
+  toolbar_Range->addWidget(cmd_Display);
+  toolbar_Range->addWidget(cmd_Group);
+  toolbar_Range->addWidget(cmd_Range);
+  toolbar_Range->addSeparator();
+  pan_2 = LabelPanel(tr("From:"), QStringLiteral("pan_2"), toolbar_Range);
+  toolbar_Range->addWidget(pan_2);
+  pan_RangeMonth1 = new TCaptionPanel(tr("January 1970"), toolbar_Range);
+  pan_RangeMonth1->setObjectName(QStringLiteral("pan_RangeMonth1"));
+  pan_RangeMonth1->setFrameShape(QFrame::StyledPanel);
+  pan_RangeMonth1->setFrameShadow(QFrame::Sunken);
+  toolbar_Range->addWidget(pan_RangeMonth1);
+  spin_RangeMonth1 = new TMonthSpin(toolbar_Range);
+  spin_RangeMonth1->setObjectName(QStringLiteral("spin_RangeMonth1"));
+  toolbar_Range->addWidget(spin_RangeMonth1);
+  pan_3 = LabelPanel(tr("To:"), QStringLiteral("pan_3"), toolbar_Range);
+  toolbar_Range->addWidget(pan_3);
+  pan_RangeMonth2 = new TCaptionPanel(tr("January 1970"), toolbar_Range);
+  pan_RangeMonth2->setObjectName(QStringLiteral("pan_RangeMonth2"));
+  pan_RangeMonth2->setFrameShape(QFrame::StyledPanel);
+  pan_RangeMonth2->setFrameShadow(QFrame::Sunken);
+  toolbar_Range->addWidget(pan_RangeMonth2);
+  spin_RangeMonth2 = new TMonthSpin(toolbar_Range);
+  spin_RangeMonth2->setObjectName(QStringLiteral("spin_RangeMonth2"));
+  toolbar_Range->addWidget(spin_RangeMonth2);
+  connect(spin_RangeMonth1, &TMonthSpin::TopClick, this, &Tfrm_User::spin_RangeMonth1TopClick);
+  connect(spin_RangeMonth1, &TMonthSpin::BottomClick, this, &Tfrm_User::spin_RangeMonth1BottomClick);
+  connect(pan_RangeMonth1, &TCaptionPanel::Clicked, this, &Tfrm_User::pan_RangeMonth1Click);
+  connect(spin_RangeMonth2, &TMonthSpin::TopClick, this, &Tfrm_User::spin_RangeMonth2TopClick);
+  connect(spin_RangeMonth2, &TMonthSpin::BottomClick, this, &Tfrm_User::spin_RangeMonth2BottomClick);
+  connect(pan_RangeMonth2, &TCaptionPanel::Clicked, this, &Tfrm_User::pan_RangeMonth2Click);
+}
+
+void Tfrm_User::CreatePages() {
+  pan_Main = new QWidget(this);
+  pan_Main->setObjectName(QStringLiteral("pan_Main"));
+  auto *mainBox = new QVBoxLayout(pan_Main);
+  mainBox->setContentsMargins(10, 10, 10, 10);
+  page_Control = new QTabWidget(pan_Main);
+  page_Control->setObjectName(QStringLiteral("page_Control"));
+  mainBox->addWidget(page_Control);
+  setCentralWidget(pan_Main);
+
+  // Calendar: the month grid and, at the right, the three side panels.
+  tab_Calendar = Page(QStringLiteral("tab_Calendar"));
+  auto *calBox = new QHBoxLayout(tab_Calendar);
+  calBox->setContentsMargins(4, 4, 4, 4);
+  pan_Calendar = new QWidget(tab_Calendar);
+  pan_Calendar->setObjectName(QStringLiteral("pan_Calendar"));
+  pan_Calendar->installEventFilter(this);
+  calBox->addWidget(pan_Calendar, 1);
+  pangroup_Calendar = new QWidget(tab_Calendar);
+  pangroup_Calendar->setObjectName(QStringLiteral("pangroup_Calendar"));
+  pangroup_Calendar->setFixedWidth(132);
+  auto *groupBox = new QVBoxLayout(pangroup_Calendar);
+  groupBox->setContentsMargins(0, 0, 0, 0);
+  pan_Calendar1 = SidePanel(QStringLiteral("pan_Calendar1"), pangroup_Calendar);
+  pan_Calendar2 = SidePanel(QStringLiteral("pan_Calendar2"), pangroup_Calendar);
+  pan_Calendar3 = SidePanel(QStringLiteral("pan_Calendar3"), pangroup_Calendar);
+  for (THtmlPanel *panel : {pan_Calendar1, pan_Calendar2, pan_Calendar3})
+    groupBox->addWidget(panel);
+  groupBox->addStretch(1);
+  calBox->addWidget(pangroup_Calendar);
+  connect(pan_Calendar2, &THtmlPanel::anchorClicked, this, &Tfrm_User::pan_Calendar2AnchorClick);
+  connect(pan_Calendar3, &THtmlPanel::anchorClicked, this, &Tfrm_User::pan_Calendar3AnchorClick);
+
+  // Notes: plain text in Verdana.
+  tab_Notes = Page(QStringLiteral("tab_Notes"));
+  auto *notesBox = new QVBoxLayout(tab_Notes);
+  notesBox->setContentsMargins(4, 4, 4, 4);
+  rich_Notes = new QTextEdit(tab_Notes);
+  rich_Notes->setObjectName(QStringLiteral("rich_Notes"));
+  rich_Notes->setAcceptRichText(false);
+  rich_Notes->setTabChangesFocus(false);
+  rich_Notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  rich_Notes->setFont(QFont(QStringLiteral("Verdana"), 10));
+  rich_Notes->installEventFilter(this);
+  notesBox->addWidget(rich_Notes);
+  connect(rich_Notes, &QTextEdit::textChanged, this, &Tfrm_User::rich_NotesChange);
+
+  // Service Report and Study Report: the slip picture above its tab strip.
+  auto slipPage = [this](const QString &pageName, const QString &panelName, const QString &imageName,
+                         const QString &tabsName, QWidget *&page, QWidget *&panel, QLabel *&image,
+                         QTabBar *&tabs) {
+    page = Page(pageName);
+    auto *box = new QVBoxLayout(page);
+    box->setContentsMargins(4, 4, 4, 4);
+    panel = new QWidget(page);
+    panel->setObjectName(panelName);
+    auto *panelBox = new QVBoxLayout(panel);
+    panelBox->setContentsMargins(0, 0, 0, 0);
+    image = new QLabel(panel);
+    image->setObjectName(imageName);
+    image->setAlignment(Qt::AlignCenter);
+    image->setMinimumSize(1, 1);
+    image->installEventFilter(this);
+    panelBox->addWidget(image, 1);
+    tabs = new QTabBar(panel);
+    tabs->setObjectName(tabsName);
+    tabs->setShape(QTabBar::RoundedSouth);
+    tabs->setExpanding(false);
+    tabs->setDrawBase(false);
+    panelBox->addWidget(tabs);
+    box->addWidget(panel);
+  };
+  slipPage(QStringLiteral("tab_ServiceReport"), QStringLiteral("pan_ServiceReport"),
+           QStringLiteral("img_ServiceReport"), QStringLiteral("tabset_ServiceReport"), tab_ServiceReport,
+           pan_ServiceReport, img_ServiceReport, tabset_ServiceReport);
+  slipPage(QStringLiteral("tab_StudyReport"), QStringLiteral("pan_StudyReport"),
+           QStringLiteral("img_StudyReport"), QStringLiteral("tabset_StudyReport"), tab_StudyReport,
+           pan_StudyReport, img_StudyReport, tabset_StudyReport);
+
+  // Manage Studies.
+  tab_ManageStudies = Page(QStringLiteral("tab_ManageStudies"));
+  auto *treeBox = new QVBoxLayout(tab_ManageStudies);
+  treeBox->setContentsMargins(4, 4, 4, 4);
+  tree_ManageStudies = new THtmlTree(tab_ManageStudies);
+  tree_ManageStudies->setObjectName(QStringLiteral("tree_ManageStudies"));
+  tree_ManageStudies->setIndentation(19);
+  treeBox->addWidget(tree_ManageStudies);
+  connect(tree_ManageStudies, &THtmlTree::anchorClicked, this, &Tfrm_User::tree_ManageStudiesAnchorClick);
+  connect(tree_ManageStudies, &QTreeWidget::itemExpanded, this, &Tfrm_User::tree_ManageStudiesExpanding);
+  connect(tree_ManageStudies, &QTreeWidget::itemCollapsed, this, &Tfrm_User::tree_ManageStudiesCollapsed);
+
+  // Chart: the chart area and its three panels.
+  tab_Chart = Page(QStringLiteral("tab_Chart"));
+  auto *chartBox = new QHBoxLayout(tab_Chart);
+  chartBox->setContentsMargins(4, 4, 4, 4);
+  pan_ChartArea = new QWidget(tab_Chart);
+  pan_ChartArea->setObjectName(QStringLiteral("pan_ChartArea"));
+  auto *chartAreaBox = new QVBoxLayout(pan_ChartArea);
+  chartAreaBox->setContentsMargins(0, 0, 0, 0);
+  chartBox->addWidget(pan_ChartArea, 1);
+  pangroup_Chart = new QWidget(tab_Chart);
+  pangroup_Chart->setObjectName(QStringLiteral("pangroup_Chart"));
+  pangroup_Chart->setFixedWidth(132);
+  auto *chartGroupBox = new QVBoxLayout(pangroup_Chart);
+  chartGroupBox->setContentsMargins(0, 0, 0, 0);
+  pan_Chart1 = SidePanel(QStringLiteral("pan_Chart1"), pangroup_Chart);
+  pan_Chart2 = SidePanel(QStringLiteral("pan_Chart2"), pangroup_Chart);
+  pan_Chart3 = SidePanel(QStringLiteral("pan_Chart3"), pangroup_Chart);
+  for (THtmlPanel *panel : {pan_Chart1, pan_Chart2, pan_Chart3})
+    chartGroupBox->addWidget(panel);
+  chartGroupBox->addStretch(1);
+  chartBox->addWidget(pangroup_Chart);
+
+  // Review: the table as text, and the hidden list it is built from.
+  tab_Review = Page(QStringLiteral("tab_Review"));
+  auto *reviewBox = new QVBoxLayout(tab_Review);
+  reviewBox->setContentsMargins(4, 4, 4, 4);
+  rich_Review = new QTextEdit(tab_Review);
+  rich_Review->setObjectName(QStringLiteral("rich_Review"));
+  rich_Review->setReadOnly(true);
+  rich_Review->setLineWrapMode(QTextEdit::NoWrap);
+  rich_Review->installEventFilter(this);
+  reviewBox->addWidget(rich_Review);
+  list_Review = new QListWidget(tab_Review);
+  list_Review->setObjectName(QStringLiteral("list_Review"));
+  list_Review->hide();
+
+  page_Control->addTab(tab_Calendar, tr("Calendar"));
+  page_Control->addTab(tab_Notes, tr("Notes"));
+  page_Control->addTab(tab_ServiceReport, tr("Service Report"));
+  page_Control->addTab(tab_StudyReport, tr("Study Report"));
+  page_Control->addTab(tab_ManageStudies, tr("Manage Studies"));
+  page_Control->addTab(tab_Chart, tr("Chart"));
+  page_Control->addTab(tab_Review, tr("Review"));
+  page_Control->setTabVisible(3, Config.ShowStudyReports);
+  page_Control->hide();
+  connect(page_Control, &QTabWidget::currentChanged, this, &Tfrm_User::page_ControlChange);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening and closing
+
+bool Tfrm_User::LoadUser() {
+  m_unlocked = false;
+  if (m_failed)
+    return false;
+  // The maintenance keys count as they are at the moment of opening.
+  m_ctrlAtOpening = IsKeyDown(Qt::Key_Control);
+  m_altAtOpening = IsKeyDown(Qt::Key_Alt);
+  m_userData->Load();
+  if (m_failed)
+    return false;
+
+  // Data written by a newer version stays closed, and nothing is written to it.
+  if (CompareVersions(m_userData->AppVer, GetFileVersionText()) == 2) {
+    ShowWarning(this,
+                tr("Unable to open user. Upgrade to Tallyvane version %1 or later.").arg(m_userData->AppVer));
+    return false;
+  }
+
+  m_unlocked = m_userData->Auth.isEmpty() || AskForPassword(this, m_userName, m_userData->Auth);
+  if (m_unlocked && !m_failed) {
+    m_studyData->Load();
+    FillManageTree();
+    JumpToMonth(0);
+    ApplyRange(m_userData->LastRange);
+  }
+  if (m_unlocked && !m_failed) {
+    toolbar_Month->show();
+    page_Control->show();
+  }
+  return m_unlocked && !m_failed;
+}
+
+void Tfrm_User::FailAndClose() {
+  if (m_failed)
+    return;
+  m_failed = true;
+  // Released once the current event is done, so the wrapper that failed can return first.
+  QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
+  QTimer::singleShot(0, frame, [frame] { frame->close(); });
+}
+
+void Tfrm_User::GetRange(int &firstYear, int &firstMonth, int &lastYear, int &lastMonth) const {
+  IndexToMonth(spin_RangeMonth1->Tag(), firstYear, firstMonth);
+  IndexToMonth(spin_RangeMonth2->Tag(), lastYear, lastMonth);
+}
+
+void Tfrm_User::ShowTableError(const QString &message) {
+  ::ShowTableError(this, message);
+}
+
+void Tfrm_User::ShowInformation(const QString &message) {
+  ::ShowInformation(this, message);
+}
+
+void Tfrm_User::ShowProgress(const QString &text) {
+  ::ShowProgress(text);
+}
+
+TScanChoice Tfrm_User::AskScanDatabase(bool daysTicked, bool monthsTicked) {
+  QWidget *main = MainWindowWidget();
+  Tfrm_ScanDb dialog(main ? main : this);
+  dialog.AddScan(QStringLiteral("DayData.ScanDb1: Remove duplicate records."), daysTicked);
+  dialog.AddScan(QStringLiteral("MonthData.ScanDb2: Remove duplicate records."), monthsTicked);
+  TScanChoice choice;
+  if (ExecDialog(dialog) == QDialog::Accepted) {
+    choice.Accepted = true;
+    choice.Days = dialog.IsTicked(0);
+    choice.Months = dialog.IsTicked(1);
+  }
+  return choice;
+}
+
+void Tfrm_User::SetNotesText(const QString &text) {
+  m_loadingNotes = true;
+  rich_Notes->setPlainText(text);
+  m_loadingNotes = false;
+}
+
+void Tfrm_User::closeEvent(QCloseEvent *event) {
+  m_closing = true;
+  QMainWindow::closeEvent(event);
+}
+
+void Tfrm_User::changeEvent(QEvent *event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    UpdateEditActions();
+}
+
+bool Tfrm_User::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == pan_Calendar && event->type() == QEvent::Resize) {
+    // The calendar lays itself out again for the new size.
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void Tfrm_User::UpdateEditActions() {
+  ::UpdateEditActions();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The displayed month
+
+void Tfrm_User::SetShownMonth(int year, int month) {
+  m_year = year;
+  m_month = month;
+}
+
+void Tfrm_User::JumpToMonth(int kind) {
+  if (m_failed)
+    return;
+  SaveMonth();
+  int year = Today().year(), month = Today().month();
+  if (kind >= 0 && kind <= 2) {
+    RelativeMonth(kind, year, month);
+  } else {
+    int firstYear = 0, firstMonth = 0, lastYear = 0, lastMonth = 0;
+    m_dayData->GetRecordedSpan(firstYear, firstMonth, lastYear, lastMonth);
+    if (firstYear == 1899)
+      return; // nothing recorded: the items are not offered
+    year = kind == 3 ? firstYear : lastYear;
+    month = kind == 3 ? firstMonth : lastMonth;
+  }
+  SetShownMonth(year, month);
+  SetSpinMonth(spin_CalMonth, pan_CalMonth, year, month);
+  LoadMonth();
+}
+
+void Tfrm_User::LoadMonth() {
+  if (m_failed)
+    return;
+  m_monthData->Load();
+  m_dayData->LoadDays();
+  RefreshMonthViews();
+}
+
+void Tfrm_User::SaveMonth() {
+  if (m_failed || m_year == 0 || m_month == 0 || !m_monthData)
+    return;
+  m_monthData->Save();
+}
+
+void Tfrm_User::CalendarMonthChanged() {
+  int year = 0, month = 0;
+  GetSpinMonth(spin_CalMonth, year, month);
+  if (year != m_year || month != m_month) {
+    SaveMonth();
+    SetShownMonth(year, month);
+    LoadMonth();
+  }
+  ShowSpinMonth(spin_CalMonth, pan_CalMonth);
+}
+
+void Tfrm_User::RefreshMonthViews() {
+  if (m_failed)
+    return;
+  pan_Calendar1->SetHtml(m_dayData->ShowTotalsPanel());
+  const TPartialHourPanel partial = m_monthData->ShowPartialHourPanel();
+  pan_Calendar2->SetHtml(partial.Text);
+  pan_Calendar2->setVisible(partial.Visible);
+  pan_Calendar3->SetHtml(m_monthData->ShowGoalPanel());
+}
+
+void Tfrm_User::RefreshRangeViews() {
+  if (m_failed)
+    return;
+  ::ShowProgress(tr("Generating reports..."));
+  m_dayData->CalcRangeTotals();
+}
+
+void Tfrm_User::ApplyRange(int kind) {
+  if (m_failed)
+    return;
+  TMonthRange range = GetRangeBounds(kind, m_dayData.get());
+  if (kind == rkEntireHistory && range.FirstYear == 1899) {
+    kind = rkPastTwelveMonths;
+    range = GetRangeBounds(kind, m_dayData.get());
+  }
+  m_userData->LastRange = quint8(kind);
+  m_userData->Save();
+  SetSpinMonth(spin_RangeMonth1, pan_RangeMonth1, range.FirstYear, range.FirstMonth);
+  SetSpinMonth(spin_RangeMonth2, pan_RangeMonth2, range.LastYear, range.LastMonth);
+  RefreshRangeViews();
+}
+
+void Tfrm_User::RangeFromChanged() {
+  const int from = spin_RangeMonth1->Tag(), to = spin_RangeMonth2->Tag();
+  if (to < from) {
+    Beep();
+    spin_RangeMonth1->SetTag(to);
+  } else if (to - from >= MaxRangeMonths) {
+    spin_RangeMonth2->SetTag(from + MaxRangeMonths - 1);
+  }
+  RefreshRangeViews();
+  ShowSpinMonth(spin_RangeMonth1, pan_RangeMonth1);
+  ShowSpinMonth(spin_RangeMonth2, pan_RangeMonth2);
+}
+
+void Tfrm_User::RangeToChanged() {
+  const int from = spin_RangeMonth1->Tag(), to = spin_RangeMonth2->Tag();
+  if (from > to) {
+    Beep();
+    spin_RangeMonth2->SetTag(from);
+  } else if (to - from >= MaxRangeMonths) {
+    spin_RangeMonth1->SetTag(to - MaxRangeMonths + 1);
+  }
+  RefreshRangeViews();
+  ShowSpinMonth(spin_RangeMonth1, pan_RangeMonth1);
+  ShowSpinMonth(spin_RangeMonth2, pan_RangeMonth2);
+}
+
+void Tfrm_User::GetSpinMonth(const TMonthSpin *spin, int &year, int &month) const {
+  IndexToMonth(spin->Tag(), year, month);
+}
+
+void Tfrm_User::SetSpinMonth(TMonthSpin *spin, TCaptionPanel *panel, int year, int month) {
+  spin->SetTag(MonthToIndex(year, month));
+  ShowSpinMonth(spin, panel);
+}
+
+void Tfrm_User::ShowSpinMonth(const TMonthSpin *spin, TCaptionPanel *panel) {
+  int year = 0, month = 0;
+  GetSpinMonth(spin, year, month);
+  panel->setText(MonthCaption(year, month));
+}
+
+void Tfrm_User::spin_CalMonthTopClick() {
+  if (spin_CalMonth->StepEarlier())
+    CalendarMonthChanged();
+}
+
+void Tfrm_User::spin_CalMonthBottomClick() {
+  if (spin_CalMonth->StepLater())
+    CalendarMonthChanged();
+}
+
+void Tfrm_User::pan_CalMonthClick() {
+  if (PickMonth(spin_CalMonth, pan_CalMonth))
+    CalendarMonthChanged();
+}
+
+void Tfrm_User::spin_RangeMonth1TopClick() {
+  if (spin_RangeMonth1->StepEarlier())
+    RangeFromChanged();
+}
+
+void Tfrm_User::spin_RangeMonth1BottomClick() {
+  if (spin_RangeMonth1->StepLater())
+    RangeFromChanged();
+}
+
+void Tfrm_User::pan_RangeMonth1Click() {
+  if (PickMonth(spin_RangeMonth1, pan_RangeMonth1))
+    RangeFromChanged();
+}
+
+void Tfrm_User::spin_RangeMonth2TopClick() {
+  if (spin_RangeMonth2->StepEarlier())
+    RangeToChanged();
+}
+
+void Tfrm_User::spin_RangeMonth2BottomClick() {
+  if (spin_RangeMonth2->StepLater())
+    RangeToChanged();
+}
+
+void Tfrm_User::pan_RangeMonth2Click() {
+  if (PickMonth(spin_RangeMonth2, pan_RangeMonth2))
+    RangeToChanged();
+}
+
+void Tfrm_User::mnu_JumpPopup() {
+  int thisY = Today().year(), thisM = Today().month();
+  int nextY = thisY, nextM = thisM, lastY = thisY, lastM = thisM;
+  RelativeMonth(1, nextY, nextM);
+  RelativeMonth(2, lastY, lastM);
+  int firstRecY = 1899, firstRecM = 12, lastRecY = 1899, lastRecM = 12;
+  if (!m_failed)
+    m_dayData->GetRecordedSpan(firstRecY, firstRecM, lastRecY, lastRecM);
+  const bool recorded = firstRecY != 1899;
+  const std::pair<QAction *, std::pair<int, int>> order[] = {
+      {act_Jump_This_Month, {thisY, thisM}},
+      {act_Jump_Next_Month, {nextY, nextM}},
+      {act_Jump_Last_Month, {lastY, lastM}},
+      {act_Jump_First_Recorded_Month, {firstRecY, firstRecM}},
+      {act_Jump_Last_Recorded_Month, {lastRecY, lastRecM}},
+  };
+  for (QAction *action : grp_Jump->actions())
+    action->setChecked(false);
+  for (const auto &[action, month] : order) {
+    if (month.first == m_year && month.second == m_month) {
+      action->setChecked(true);
+      break;
+    }
+  }
+  act_Jump_First_Recorded_Month->setEnabled(recorded);
+  act_Jump_Last_Recorded_Month->setEnabled(recorded);
+}
+
+void Tfrm_User::page_ControlChange(int index) {
+  const bool range = index == 5 || index == 6;
+  setUpdatesEnabled(false);
+  toolbar_Month->setVisible(!range);
+  toolbar_Range->setVisible(range);
+  if (range) {
+    cmd_Display->setEnabled(index == 5);
+    cmd_Group->setEnabled(index == 5);
+    mnu_Display->setEnabled(index == 5);
+    mnu_Group->setEnabled(index == 5);
+    mnu_Range->setEnabled(true);
+  }
+  setUpdatesEnabled(true);
+  if (index == 1)
+    rich_Notes->setFocus();
+  UpdateEditActions();
+}
+
+void Tfrm_User::SizeToolbarPanels() {
+  QFont bold = QApplication::font();
+  if (QWidget *main = MainWindowWidget())
+    bold = main->font();
+  bold.setBold(true);
+  const QFontMetrics fm(bold);
+  int w = 0;
+  for (int m = 1; m <= 12; ++m)
+    w = qMax(w, fm.horizontalAdvance(QStringLiteral("##") + MonthCaption(2000, m)));
+  for (TCaptionPanel *panel : {pan_CalMonth, pan_RangeMonth1, pan_RangeMonth2})
+    panel->setFixedWidth(w);
+  for (QLabel *label : {pan_1, pan_2, pan_3})
+    label->setFixedWidth(fm.horizontalAdvance(QStringLiteral("##") + label->text()));
+  const int h = qMax(spin_CalMonth->sizeHint().height(), fm.height() + 6);
+  for (QLabel *label :
+       std::initializer_list<QLabel *>{pan_1, pan_2, pan_3, pan_CalMonth, pan_RangeMonth1, pan_RangeMonth2})
+    label->setFixedHeight(h);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Notes, side panels, studies
+
+void Tfrm_User::rich_NotesChange() {
+  QString text = rich_Notes->toPlainText();
+  if (text.size() > MaxNotesLength) {
+    // Cut what goes beyond the limit, keeping the caret where the typing happened.
+    text.truncate(MaxNotesLength);
+    const QSignalBlocker block(rich_Notes);
+    const int pos = rich_Notes->textCursor().position();
+    rich_Notes->setPlainText(text);
+    QTextCursor cursor = rich_Notes->textCursor();
+    cursor.setPosition(qMin(pos, MaxNotesLength));
+    rich_Notes->setTextCursor(cursor);
+    Beep();
+  }
+  if (m_monthData)
+    m_monthData->Notes = text;
+}
+
+void Tfrm_User::pan_Calendar2AnchorClick(const QString &) {
+  if (m_failed)
+    return;
+  if (!AskYesNo(
+          this,
+          tr("Be sure you have recorded all of your time for the previous month before transferring "
+             "the partial hour!\r\n\r\nAre you certain you want to transfer the partial hour right now?")))
+    return;
+  m_monthData->TransferMinutes();
+  RefreshMonthViews();
+  RefreshRangeViews();
+}
+
+void Tfrm_User::pan_Calendar3AnchorClick(const QString &) {
+  if (m_failed)
+    return;
+  Tfrm_Goal dialog(this);
+  CentreOnMousePointer(&dialog);
+  dialog.spin_Hours->setValue(m_monthData->Goal);
+  if (ExecDialog(dialog) != QDialog::Accepted)
+    return;
+  QCoreApplication::processEvents();
+  m_monthData->Goal = dialog.spin_Hours->value();
+  m_monthData->Save();
+  if (m_failed)
+    return;
+  pan_Calendar1->SetHtml(m_dayData->ShowTotalsPanel());
+  const TPartialHourPanel partial = m_monthData->ShowPartialHourPanel();
+  pan_Calendar2->SetHtml(partial.Text);
+  pan_Calendar2->setVisible(partial.Visible);
+  pan_Calendar3->SetHtml(m_monthData->ShowGoalPanel());
+}
+
+void Tfrm_User::FillManageTree() {
+  if (m_failed)
+    return;
+  m_studyData->FillManageTree(*m_manageTree);
+}
+
+void Tfrm_User::tree_ManageStudiesExpanding(QTreeWidgetItem *node) {
+  if (m_failed || !node || node->parent() || node->childCount() == 0)
+    return;
+  // Only a node that still holds its empty placeholder reads its dates.
+  if (!THtmlTree::NodeText(node->child(0)).isEmpty())
+    return;
+  m_dayData->ListStudyDates(*m_manageTree, THtmlStoreTree::Node(node), *m_studyData);
+}
+
+void Tfrm_User::tree_ManageStudiesCollapsed(QTreeWidgetItem *node) {
+  if (!node || node->parent())
+    return;
+  // The next expansion reads the dates afresh.
+  tree_ManageStudies->DeleteChildren(node);
+  tree_ManageStudies->AddNode(QString(), false, node);
+}
+
+void Tfrm_User::tree_ManageStudiesAnchorClick(QTreeWidgetItem *node, const QString &href) {
+  if (m_failed || !node)
+    return;
+  if (href == QLatin1String("edit")) {
+    const TStudyLookup study = m_studyData->FindByNodeText(THtmlTree::NodeText(node));
+    if (!study.Found() || !EditStudy(this, TDialogPlace::MainWindowCentre, study.Position))
+      return;
+    const TStudy &saved = m_studyData->Studies[study.Position];
+    for (int i = 0; i < tabset_StudyReport->count(); ++i) {
+      if (tabset_StudyReport->tabText(i) == saved.Name) {
+        tabset_StudyReport->setCurrentIndex(i);
+        break;
+      }
+    }
+    if (saved.Deleted && !Config.ShowDeleted)
+      tree_ManageStudies->DeleteNode(node);
+    else
+      tree_ManageStudies->SetNodeText(node, m_studyData->NodeText(study.Position, *m_manageTree));
+  } else if (href == QLatin1String("add")) {
+    int index = 0;
+    if (AddStudy(this, TDialogPlace::MainWindowCentre, &index))
+      tree_ManageStudies->AddNode(m_studyData->NodeText(index, *m_manageTree), false);
+  }
+}
+
+namespace {
+void PlaceStudyDialog(Tfrm_Study &dialog, Tfrm_User::TDialogPlace place) {
+  // Its own position is the middle of its owner, which Qt gives a dialog with a parent.
+  dialog.SetCentreOnMainWindow(place == Tfrm_User::TDialogPlace::MainWindowCentre);
+}
+} // namespace
+
+bool Tfrm_User::AddStudy(QWidget *owner, TDialogPlace place, int *newIndex) {
+  if (m_failed || m_studyData->Count >= TStudyData::MaxStudies)
+    return false;
+  Tfrm_Study dialog(owner ? owner : this);
+  PlaceStudyDialog(dialog, place);
+  dialog.setWindowTitle(tr("Add New Study"));
+  dialog.Adding = true;
+  dialog.StudyIndex = -1;
+  dialog.chk_Delete->hide();
+  dialog.FindStudy = [this](const QString &name) {
+    const TStudyLookup found = m_studyData->FindByName(name);
+    return found.Found() ? found.Position : -1;
+  };
+  if (ExecDialog(dialog) != QDialog::Accepted)
+    return false;
+
+  const int i = ++m_studyData->Count;
+  TStudy &study = m_studyData->Studies[i];
+  study = TStudy();
+  study.ID = -1;
+  study.Name = dialog.txt_Name->text();
+  study.Address = dialog.memo_Address->toPlainText();
+  study.Memo = dialog.memo_Memo->toPlainText();
+  study.Deleted = false;
+  study.TimeHeld = dialog.txt_TimeHeld->text();
+  study.Publication = dialog.txt_Publication->text();
+  m_studyData->Save(i);
+  if (study.ID == -1) {
+    // Not written: the entry goes again.
+    study = TStudy();
+    --m_studyData->Count;
+    return false;
+  }
+  if (newIndex)
+    *newIndex = i;
+  return true;
+}
+
+bool Tfrm_User::EditStudy(QWidget *owner, TDialogPlace place, int index) {
+  if (m_failed || index < 1 || index > m_studyData->Count)
+    return false;
+  Tfrm_Study dialog(owner ? owner : this);
+  PlaceStudyDialog(dialog, place);
+  dialog.setWindowTitle(tr("Change Study Details"));
+  dialog.Adding = false;
+  dialog.StudyIndex = index;
+  dialog.FindStudy = [this](const QString &name) {
+    const TStudyLookup found = m_studyData->FindByName(name);
+    return found.Found() ? found.Position : -1;
+  };
+  TStudy &study = m_studyData->Studies[index];
+  dialog.txt_Name->setText(study.Name);
+  dialog.memo_Address->setPlainText(study.Address);
+  dialog.memo_Memo->setPlainText(study.Memo);
+  dialog.txt_TimeHeld->setText(study.TimeHeld);
+  dialog.txt_Publication->setText(study.Publication);
+  dialog.chk_Delete->setChecked(study.Deleted);
+  if (ExecDialog(dialog) != QDialog::Accepted)
+    return false;
+
+  study.Name = dialog.txt_Name->text();
+  study.Address = dialog.memo_Address->toPlainText();
+  study.Memo = dialog.memo_Memo->toPlainText();
+  study.Deleted = dialog.chk_Delete->isChecked();
+  study.TimeHeld = dialog.txt_TimeHeld->text();
+  study.Publication = dialog.txt_Publication->text();
+  m_studyData->Save(index);
+  return true;
+}
+
+bool Tfrm_User::PickMonth(TMonthSpin *spin, TCaptionPanel *panel) {
+  Tfrm_SelectMonth dialog(this);
+  CentreOnMousePointer(&dialog);
+  int year = 0, month = 0;
+  GetSpinMonth(spin, year, month);
+  dialog.SetMonth(year, month);
+  if (ExecDialog(dialog) != QDialog::Accepted)
+    return false;
+  QCoreApplication::processEvents();
+  dialog.GetMonth(year, month);
+  SetSpinMonth(spin, panel, year, month);
+  return true;
+}

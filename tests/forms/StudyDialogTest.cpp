@@ -1,0 +1,122 @@
+#include "MessageBox.h"
+#include "Study.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records the message boxes shown while it lives and answers OK.
+class TMessageLog {
+public:
+  TMessageLog() {
+    SetMessageBoxHandler([this](const TMessageRecord &m) {
+      messages.append(m);
+      return QMessageBox::Ok;
+    });
+  }
+  ~TMessageLog() { SetMessageBoxHandler({}); }
+  QList<TMessageRecord> messages;
+};
+
+const QString DuplicateText =
+    QStringLiteral("A study with this name already exists. You must use a unique name for each study.");
+
+// Two studies, at positions 1 and 2, found by exact name.
+int FindInList(const QString &name) {
+  if (name == QStringLiteral("Anna Berg"))
+    return 1;
+  if (name == QStringLiteral("Carl Dahl"))
+    return 2;
+  return -1;
+}
+
+TEST(StudyDialog, OkFollowsTheNameWithoutItsBlanks) {
+  Tfrm_Study dialog;
+  EXPECT_FALSE(dialog.cmd_OK->isEnabled());
+  dialog.txt_Name->setText(QStringLiteral("   "));
+  EXPECT_FALSE(dialog.cmd_OK->isEnabled());
+  dialog.txt_Name->setText(QStringLiteral("  Eva "));
+  EXPECT_TRUE(dialog.cmd_OK->isEnabled());
+  dialog.txt_Name->clear();
+  EXPECT_FALSE(dialog.cmd_OK->isEnabled());
+}
+
+TEST(StudyDialog, TypedNameKeepsOnlyLettersDigitsAndBlanks) {
+  Tfrm_Study dialog;
+  QTest::keyClicks(dialog.txt_Name, QStringLiteral("Ann-Marie O'Neil #2"));
+  EXPECT_EQ(dialog.txt_Name->text(), QStringLiteral("AnnMarie ONeil 2"));
+  QTest::keyClick(dialog.txt_Name, Qt::Key_Backspace);
+  EXPECT_EQ(dialog.txt_Name->text(), QStringLiteral("AnnMarie ONeil "));
+
+  const struct {
+    char16_t c;
+    bool accepted;
+  } cases[] = {{u' ', true},      {u'0', true},       {u'z', true},       {u'Z', true},
+               {u'\u00C0', true}, {u'\u00FF', true},  {u'-', false},      {u'.', false},
+               {u'@', false},     {u'\u00BF', false}, {u'\u0100', false}, {u'\b', true}};
+  for (const auto &c : cases)
+    EXPECT_EQ(Tfrm_Study::IsNameChar(QChar(c.c)), c.accepted) << int(c.c);
+}
+
+TEST(StudyDialog, OkTrimsEveryTextAndCloses) {
+  TMessageLog log;
+  Tfrm_Study dialog;
+  dialog.FindStudy = FindInList;
+  dialog.chk_Delete->hide();
+  dialog.txt_Name->setText(QStringLiteral("  Eva Lund  "));
+  dialog.memo_Address->setPlainText(QStringLiteral("\r\n 12 High Street \n"));
+  dialog.memo_Memo->setPlainText(QStringLiteral(" Likes tea\n\n"));
+  dialog.txt_TimeHeld->setText(QStringLiteral(" Tue 10:00 "));
+  dialog.txt_Publication->setText(QStringLiteral("\tBook "));
+  dialog.cmd_OK->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_TRUE(log.messages.isEmpty());
+  EXPECT_EQ(dialog.txt_Name->text(), QStringLiteral("Eva Lund"));
+  EXPECT_EQ(dialog.memo_Address->toPlainText(), QStringLiteral("12 High Street"));
+  EXPECT_EQ(dialog.memo_Memo->toPlainText(), QStringLiteral("Likes tea"));
+  EXPECT_EQ(dialog.txt_TimeHeld->text(), QStringLiteral("Tue 10:00"));
+  EXPECT_EQ(dialog.txt_Publication->text(), QStringLiteral("Book"));
+}
+
+TEST(StudyDialog, NamesMustBeUniqueAmongTheOtherStudies) {
+  const struct {
+    const char *what;
+    bool adding;
+    int studyIndex;
+    const char *name;
+    bool accepted;
+  } cases[] = {
+      {"new study with a taken name", true, -1, " Anna Berg ", false},
+      {"new study with a free name", true, -1, "Eva Lund", true},
+      {"letter case makes another name", true, -1, "anna berg", true},
+      {"study keeps its own name", false, 1, "Anna Berg", true},
+      {"study takes another's name", false, 1, "Carl Dahl", false},
+      {"study renamed to a free name", false, 2, "Carl Dahlberg", true},
+  };
+  for (const auto &c : cases) {
+    TMessageLog log;
+    Tfrm_Study dialog;
+    dialog.FindStudy = FindInList;
+    dialog.Adding = c.adding;
+    dialog.StudyIndex = c.studyIndex;
+    dialog.txt_Name->setText(QString::fromLatin1(c.name));
+    dialog.cmd_OK->click();
+    EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted) << c.what;
+    if (c.accepted) {
+      EXPECT_TRUE(log.messages.isEmpty()) << c.what;
+    } else {
+      ASSERT_EQ(log.messages.size(), 1) << c.what;
+      EXPECT_EQ(log.messages[0].icon, QMessageBox::Warning);
+      EXPECT_EQ(log.messages[0].text, DuplicateText);
+      // The whole name is selected for retyping.
+      EXPECT_EQ(dialog.txt_Name->selectedText(), dialog.txt_Name->text()) << c.what;
+    }
+  }
+}
+
+} // namespace

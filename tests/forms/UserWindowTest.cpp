@@ -1,0 +1,592 @@
+#include "Clock.h"
+#include "ConfigClass.h"
+#include "DayData.h"
+#include "Engine.h"
+#include "General.h"
+#include "GuiGeneral.h"
+#include "HtmlPanel.h"
+#include "HtmlTree.h"
+#include "MessageBox.h"
+#include "MonthData.h"
+#include "MonthlyGoal.h"
+// The prompt's unit shares its name with the common password routines, which come first on the
+// test's include path.
+#include "../../src/forms/Password.h"
+#include "ScanDb.h"
+#include "SelectMonth.h"
+#include "Study.h"
+#include "StudyData.h"
+#include "TestSupport.h"
+#include "User.h"
+#include "UserData.h"
+#include "Version.h"
+
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString TransferQuestion = QStringLiteral(
+    "Be sure you have recorded all of your time for the previous month before transferring the "
+    "partial hour!\r\n\r\nAre you certain you want to transfer the partial hour right now?");
+
+// A user window test: a temporary data folder, a fixed day (15 March 2011), English month names,
+// and every message box, dialog and beep answered or recorded here.
+class UserWindowTest : public ::testing::Test {
+protected:
+  UserWindowTest()
+      : m_locale(QLocale(QLocale::English, QLocale::UnitedStates)),
+        m_clock(QDateTime(QDate(2011, 3, 15), QTime(10, 0))) {}
+
+  void SetUp() override {
+    m_savedConfig = Config;
+    Config.DataFolder = m_folder.path();
+    Config.ShowDeleted = false;
+    Config.MaxMonthIndex = (2011 + 5 - 1970) * 12 + 11;
+    SetMessageBoxHandler([this](const TMessageRecord &m) {
+      messages.append(m);
+      return m.icon == QMessageBox::Question ? answer : QMessageBox::Ok;
+    });
+    SetDialogHandler([this](QDialog &dialog) {
+      ++dialogsShown;
+      return onDialog ? onDialog(dialog) : int(QDialog::Rejected);
+    });
+    SetBeepHandler([this] { ++beeps; });
+  }
+
+  void TearDown() override {
+    delete window.data();
+    SetMessageBoxHandler({});
+    SetDialogHandler({});
+    SetBeepHandler({});
+    SetKeyStateForTesting({});
+    Config = m_savedConfig;
+  }
+
+  // Opens the user the way the main window does; the window stays alive only when it opened.
+  bool Open(const QString &name = QStringLiteral("Ann")) {
+    delete window.data();
+    auto *w = new Tfrm_User(name);
+    const bool opened = w->LoadUser();
+    if (!opened || w->Failed()) {
+      delete w;
+      return false;
+    }
+    window = w;
+    return true;
+  }
+
+  void Close() { delete window.data(); }
+
+  QString TablePath(const QString &kind, const QString &name = QStringLiteral("Ann")) const {
+    return TDbConnection(m_folder.path())
+        .TableFilePath(name + QStringLiteral(" (") + kind + QLatin1Char(')'));
+  }
+
+  // Rows of a table, in the order of the SQL given after the table name.
+  QList<QVariantMap> Rows(const QString &kind, const QString &tail = QString(),
+                          const QVariantList &params = {}) {
+    TDbTable table(TablePath(kind), kind);
+    TDbQuery query(table, QStringLiteral("SELECT * FROM ") + table.QuotedName() + tail, params);
+    QList<QVariantMap> rows;
+    while (query.Next()) {
+      QVariantMap row;
+      for (const QString &column : table.Columns())
+        row.insert(column, query.Value(column));
+      rows.append(row);
+    }
+    return rows;
+  }
+
+  QVariantMap MonthRow(const QDate &first) {
+    const auto rows = Rows(QStringLiteral("Months"), QStringLiteral(" WHERE Date = ?1"), {first});
+    return rows.isEmpty() ? QVariantMap() : rows.first();
+  }
+
+  void ExecOn(const QString &kind, const QString &sqlTail, const QVariantList &params) {
+    TDbTable table(TablePath(kind), kind);
+    table.Exec(sqlTail.arg(table.QuotedName()), params);
+  }
+
+  QStringList MessageTexts() const {
+    QStringList texts;
+    for (const auto &m : messages)
+      texts.append(m.text);
+    return texts;
+  }
+
+  // Records a day of the shown month through the window, as the day dialog does.
+  void RecordDay(int day, int hours, int minutes, const QString &studies = QString()) {
+    TDay &d = window->DayData().Days[day];
+    d.Hours = hours;
+    d.Minutes = minutes;
+    d.Studies = studies;
+    window->DayData().SaveDay(day);
+  }
+
+  QPointer<Tfrm_User> window;
+  QList<TMessageRecord> messages;
+  QMessageBox::StandardButton answer = QMessageBox::Yes;
+  std::function<int(QDialog &)> onDialog;
+  int dialogsShown = 0;
+  int beeps = 0;
+
+private:
+  TLocaleOverride m_locale;
+  TClockOverride m_clock;
+  TTempFolder m_folder;
+  TConfig m_savedConfig;
+};
+
+TEST_F(UserWindowTest, NewUserOpensOnThisMonthWithNothingRecorded) {
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Ann"));
+  EXPECT_EQ(window->UserName(), QStringLiteral("Ann"));
+  EXPECT_TRUE(window->Unlocked());
+  EXPECT_EQ(window->ShownYear(), 2011);
+  EXPECT_EQ(window->ShownMonth(), 3);
+  EXPECT_EQ(window->pan_CalMonth->text(), QStringLiteral("March 2011"));
+  EXPECT_EQ(window->spin_CalMonth->Tag(), (2011 - 1970) * 12 + 2);
+  EXPECT_FALSE(window->toolbar_Month->isHidden());
+  EXPECT_TRUE(window->toolbar_Range->isHidden());
+  EXPECT_FALSE(window->page_Control->isHidden());
+  EXPECT_EQ(window->page_Control->count(), 7);
+  EXPECT_TRUE(messages.isEmpty()) << MessageTexts().join(QLatin1Char('\n')).toStdString();
+
+  window->mnu_JumpPopup();
+  EXPECT_TRUE(window->act_Jump_This_Month->isChecked());
+  EXPECT_FALSE(window->act_Jump_Next_Month->isChecked());
+  EXPECT_FALSE(window->act_Jump_First_Recorded_Month->isEnabled());
+  EXPECT_FALSE(window->act_Jump_Last_Recorded_Month->isEnabled());
+
+  // The range of the user record (past twelve months) is applied, and the opening stamps the row.
+  EXPECT_EQ(window->pan_RangeMonth1->text(), QStringLiteral("April 2010"));
+  EXPECT_EQ(window->pan_RangeMonth2->text(), QStringLiteral("March 2011"));
+  const auto users = Rows(QStringLiteral("User"));
+  ASSERT_EQ(users.size(), 1);
+  EXPECT_EQ(users[0].value(QStringLiteral("AppVer")).toString(), GetFileVersionText());
+  EXPECT_EQ(users[0].value(QStringLiteral("LastRange")).toInt(), 0);
+}
+
+TEST_F(UserWindowTest, JumpMenuFollowsTheShownMonthAndTheRecordedSpan) {
+  ASSERT_TRUE(Open());
+  window->JumpToMonth(2);
+  RecordDay(4, 1, 0);
+  window->JumpToMonth(1);
+  EXPECT_EQ(window->ShownMonth(), 4);
+  window->mnu_JumpPopup();
+  EXPECT_TRUE(window->act_Jump_Next_Month->isChecked());
+  EXPECT_TRUE(window->act_Jump_First_Recorded_Month->isEnabled());
+
+  window->act_Jump_First_Recorded_Month->trigger();
+  EXPECT_EQ(window->ShownYear(), 2011);
+  EXPECT_EQ(window->ShownMonth(), 2);
+  window->mnu_JumpPopup();
+  // February is both last month and the first recorded month: the earlier item wins.
+  EXPECT_TRUE(window->act_Jump_Last_Month->isChecked());
+  EXPECT_FALSE(window->act_Jump_First_Recorded_Month->isChecked());
+
+  window->SetSpinMonth(window->spin_CalMonth, window->pan_CalMonth, 2005, 6);
+  window->CalendarMonthChanged();
+  window->mnu_JumpPopup();
+  for (QAction *action : window->grp_Jump->actions())
+    EXPECT_FALSE(action->isChecked()) << action->objectName().toStdString();
+}
+
+TEST_F(UserWindowTest, SpinArrowsStopAtTheEndsWithABeep) {
+  ASSERT_TRUE(Open());
+  const struct {
+    const char *what;
+    int year, month;
+    bool upArrow;
+    int expectedTag;
+    int expectedBeeps;
+  } cases[] = {
+      {"earlier from January 1970", 1970, 1, true, 0, 1},
+      {"later from the last month", 2016, 12, false, Config.MaxMonthIndex, 1},
+      {"earlier from February 1970", 1970, 2, true, 0, 0},
+      {"later from November 2016", 2016, 11, false, Config.MaxMonthIndex, 0},
+  };
+  for (const auto &c : cases) {
+    window->SetSpinMonth(window->spin_CalMonth, window->pan_CalMonth, c.year, c.month);
+    window->CalendarMonthChanged();
+    beeps = 0;
+    (c.upArrow ? window->spin_CalMonth->UpButton() : window->spin_CalMonth->DownButton())->click();
+    EXPECT_EQ(beeps, c.expectedBeeps) << c.what;
+    EXPECT_EQ(window->spin_CalMonth->Tag(), c.expectedTag) << c.what;
+    int year = 0, month = 0;
+    window->GetSpinMonth(window->spin_CalMonth, year, month);
+    EXPECT_EQ(window->ShownYear(), year) << c.what;
+    EXPECT_EQ(window->ShownMonth(), month) << c.what;
+    EXPECT_EQ(window->pan_CalMonth->text(), MonthCaption(year, month)) << c.what;
+  }
+}
+
+TEST_F(UserWindowTest, NotesStayWithTheirMonth) {
+  ASSERT_TRUE(Open());
+  window->page_Control->setCurrentIndex(1);
+  QTest::keyClicks(window->rich_Notes, QStringLiteral("Call Eva\tabout Tuesday"));
+  window->spin_CalMonth->DownButton()->click();
+  EXPECT_EQ(window->ShownMonth(), 4);
+  EXPECT_TRUE(window->rich_Notes->toPlainText().isEmpty());
+  window->spin_CalMonth->UpButton()->click();
+  EXPECT_EQ(window->rich_Notes->toPlainText(), QStringLiteral("Call Eva\tabout Tuesday"));
+
+  // Typed again and closed without changing month: the close saves them.
+  window->rich_Notes->setPlainText(QStringLiteral("Second line"));
+  Close();
+  EXPECT_EQ(MonthRow(QDate(2011, 3, 1)).value(QStringLiteral("Notes")).toString(),
+            QStringLiteral("Second line"));
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(window->rich_Notes->toPlainText(), QStringLiteral("Second line"));
+}
+
+TEST_F(UserWindowTest, NotesHoldAtMostThirtyThousandCharacters) {
+  ASSERT_TRUE(Open());
+  window->rich_Notes->setPlainText(QString(Tfrm_User::MaxNotesLength + 5, QLatin1Char('x')));
+  EXPECT_EQ(window->rich_Notes->toPlainText().size(), Tfrm_User::MaxNotesLength);
+  EXPECT_EQ(window->MonthData().Notes.size(), Tfrm_User::MaxNotesLength);
+}
+
+TEST_F(UserWindowTest, DataOfANewerVersionIsRefused) {
+  ASSERT_TRUE(Open());
+  Close();
+  const struct {
+    const char *stored;
+    bool opens;
+  } cases[] = {{"9999.0.0.0", false}, {"", true}, {"0.0.0.1", true}, {"current", true}};
+  for (const auto &c : cases) {
+    const QString stored = QString::fromLatin1(c.stored) == QLatin1String("current")
+                               ? GetFileVersionText()
+                               : QString::fromLatin1(c.stored);
+    ExecOn(QStringLiteral("User"), QStringLiteral("UPDATE %1 SET AppVer = ?1, Modified = ?2"),
+           {stored, QStringLiteral("2000-01-01 00:00:00")});
+    messages.clear();
+    const auto monthsBefore = Rows(QStringLiteral("Months"));
+    EXPECT_EQ(Open(), c.opens) << c.stored;
+    Close();
+    const QVariantMap row = Rows(QStringLiteral("User")).value(0);
+    if (c.opens) {
+      EXPECT_TRUE(messages.isEmpty()) << c.stored;
+      EXPECT_EQ(row.value(QStringLiteral("AppVer")).toString(), GetFileVersionText()) << c.stored;
+    } else {
+      ASSERT_EQ(messages.size(), 1);
+      EXPECT_EQ(messages[0].icon, QMessageBox::Warning);
+      EXPECT_EQ(messages[0].text,
+                QStringLiteral("Unable to open user. Upgrade to Tallyvane version %1 or later.").arg(stored));
+      // Nothing was written.
+      EXPECT_EQ(row.value(QStringLiteral("AppVer")).toString(), stored);
+      EXPECT_EQ(row.value(QStringLiteral("Modified")).toString(), QStringLiteral("2000-01-01 00:00:00"));
+      EXPECT_EQ(Rows(QStringLiteral("Months")), monthsBefore);
+    }
+  }
+}
+
+TEST_F(UserWindowTest, AProtectedUserOpensOnlyWithItsPassword) {
+  ASSERT_TRUE(Open());
+  Close();
+  ExecOn(QStringLiteral("User"), QStringLiteral("UPDATE %1 SET Auth = ?1, Modified = ?2"),
+         {HashPassword(QStringLiteral("Secret")), QStringLiteral("2000-01-01 00:00:00")});
+  const QString wrongText = QStringLiteral(
+      "The password you entered is not correct. You must supply the correct password before proceeding.");
+
+  const struct {
+    const char *typed; // nullptr: the prompt is cancelled
+    bool opens;
+    bool warns;
+  } cases[] = {{"secret", false, true}, {nullptr, false, false}, {"Secret", true, false}};
+  for (const auto &c : cases) {
+    QString prompt;
+    onDialog = [&](QDialog &dialog) {
+      auto *password = qobject_cast<Tfrm_Password *>(&dialog);
+      if (!password)
+        return int(QDialog::Rejected);
+      prompt = password->lab_1->text();
+      if (!c.typed)
+        return int(QDialog::Rejected);
+      password->txt_Password->setText(QString::fromLatin1(c.typed));
+      return int(QDialog::Accepted);
+    };
+    messages.clear();
+    EXPECT_EQ(Open(), c.opens) << (c.typed ? c.typed : "cancelled");
+    EXPECT_TRUE(prompt.startsWith(QStringLiteral("Ann"))) << prompt.toStdString();
+    EXPECT_EQ(MessageTexts(), c.warns ? QStringList{wrongText} : QStringList());
+    if (!c.opens) {
+      EXPECT_EQ(Rows(QStringLiteral("User")).value(0).value(QStringLiteral("Modified")).toString(),
+                QStringLiteral("2000-01-01 00:00:00"));
+    }
+  }
+}
+
+TEST_F(UserWindowTest, PartialHourMovesIntoThisMonthThroughItsLink) {
+  ASSERT_TRUE(Open());
+  window->JumpToMonth(2);
+  RecordDay(3, 40, 50);
+  RecordDay(4, 0, 45);
+  window->JumpToMonth(0);
+  EXPECT_FALSE(window->pan_Calendar2->isHidden());
+  EXPECT_TRUE(
+      window->pan_Calendar2->Html().contains(QStringLiteral("0:35 could be transferred to this month.")));
+  EXPECT_TRUE(window->pan_Calendar2->Html().contains(QStringLiteral("href=\"transfer\"")));
+
+  // Answered No: nothing moves.
+  answer = QMessageBox::No;
+  window->pan_Calendar2AnchorClick(QStringLiteral("transfer"));
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0].icon, QMessageBox::Question);
+  EXPECT_EQ(messages[0].text, TransferQuestion);
+  EXPECT_EQ(messages[0].defaultButton, QMessageBox::No);
+  EXPECT_TRUE(MonthRow(QDate(2011, 2, 1)).isEmpty());
+
+  answer = QMessageBox::Yes;
+  window->pan_Calendar2AnchorClick(QStringLiteral("transfer"));
+  EXPECT_EQ(MonthRow(QDate(2011, 2, 1)).value(QStringLiteral("Rollover")).toInt(), -35);
+  EXPECT_EQ(MonthRow(QDate(2011, 3, 1)).value(QStringLiteral("Rollover")).toInt(), 35);
+  EXPECT_EQ(window->MonthData().Rollover, 35);
+  const QString panel = window->pan_Calendar2->Html();
+  EXPECT_TRUE(panel.contains(QStringLiteral("0:35 transferred to this month."))) << panel.toStdString();
+  EXPECT_FALSE(panel.contains(QStringLiteral("could be transferred"))) << panel.toStdString();
+  EXPECT_TRUE(window->pan_Calendar1->Html().contains(QStringLiteral("0:35")))
+      << window->pan_Calendar1->Html().toStdString();
+
+  window->JumpToMonth(2);
+  EXPECT_TRUE(window->pan_Calendar2->Html().contains(QStringLiteral("0:35 transferred to next month.")));
+  EXPECT_TRUE(window->pan_Calendar1->Html().contains(QStringLiteral("41:00")))
+      << window->pan_Calendar1->Html().toStdString();
+}
+
+TEST_F(UserWindowTest, GoalIsSetAndRemovedFromItsPanel) {
+  ASSERT_TRUE(Open());
+  RecordDay(2, 52, 30);
+  int shownGoal = -1;
+  int newGoal = 70;
+  onDialog = [&](QDialog &dialog) {
+    auto *goal = qobject_cast<Tfrm_Goal *>(&dialog);
+    if (!goal)
+      return int(QDialog::Rejected);
+    shownGoal = goal->spin_Hours->value();
+    goal->spin_Hours->setValue(newGoal);
+    return int(QDialog::Accepted);
+  };
+  window->pan_Calendar3AnchorClick(QStringLiteral("goal"));
+  EXPECT_EQ(shownGoal, 0);
+  EXPECT_EQ(MonthRow(QDate(2011, 3, 1)).value(QStringLiteral("Goal")).toInt(), 70);
+  EXPECT_TRUE(window->pan_Calendar3->Html().contains(QStringLiteral("Your goal is 70:00.")));
+  EXPECT_TRUE(window->pan_Calendar3->Html().contains(QStringLiteral("You need 17:30 to reach your goal.")));
+
+  newGoal = 0;
+  window->pan_Calendar3AnchorClick(QStringLiteral("goal"));
+  EXPECT_EQ(shownGoal, 70);
+  EXPECT_EQ(window->MonthData().Goal, 0);
+  EXPECT_EQ(window->pan_Calendar3->Html(),
+            QStringLiteral("<b><u>Time Goal:</u></b><br><br><a href=\"goal\">Set Goal</a>"));
+  // A cancelled dialog changes nothing.
+  onDialog = [](QDialog &) { return int(QDialog::Rejected); };
+  window->pan_Calendar3AnchorClick(QStringLiteral("goal"));
+  EXPECT_EQ(window->MonthData().Goal, 0);
+}
+
+TEST_F(UserWindowTest, MonthPickerOpensOnTheSpinMonthAndStoresTheChoice) {
+  ASSERT_TRUE(Open());
+  window->SetSpinMonth(window->spin_CalMonth, window->pan_CalMonth, 2010, 3);
+  window->CalendarMonthChanged();
+  QString shownMonth, shownYear;
+  onDialog = [&](QDialog &dialog) {
+    auto *picker = qobject_cast<Tfrm_SelectMonth *>(&dialog);
+    if (!picker)
+      return int(QDialog::Rejected);
+    shownMonth = picker->cmb_Month->currentText();
+    shownYear = picker->cmb_Year->currentText();
+    picker->cmb_Month->setCurrentIndex(11);
+    picker->cmb_Year->setCurrentIndex(0);
+    return int(QDialog::Accepted);
+  };
+  window->pan_CalMonthClick();
+  EXPECT_EQ(shownMonth, QStringLiteral("March"));
+  EXPECT_EQ(shownYear, QStringLiteral("2010"));
+  EXPECT_EQ(window->spin_CalMonth->Tag(), 11);
+  EXPECT_EQ(window->ShownYear(), 1970);
+  EXPECT_EQ(window->ShownMonth(), 12);
+  EXPECT_EQ(window->pan_CalMonth->text(), QStringLiteral("December 1970"));
+
+  onDialog = [](QDialog &) { return int(QDialog::Rejected); };
+  window->pan_CalMonthClick();
+  EXPECT_EQ(window->spin_CalMonth->Tag(), 11);
+}
+
+TEST_F(UserWindowTest, ManageStudiesAddsExpandsCollapsesAndHides) {
+  ASSERT_TRUE(Open());
+  THtmlTree *tree = window->tree_ManageStudies;
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  QTreeWidgetItem *addNode = tree->topLevelItem(0);
+  EXPECT_EQ(THtmlTree::NodeText(addNode), QStringLiteral("<a href=\"add\"><b>New Study...</b></a>"));
+
+  QString caption;
+  QString nameToType;
+  onDialog = [&](QDialog &dialog) {
+    auto *study = qobject_cast<Tfrm_Study *>(&dialog);
+    if (!study)
+      return int(QDialog::Rejected);
+    caption = study->windowTitle();
+    EXPECT_EQ(study->chk_Delete->isHidden(), study->Adding);
+    study->txt_Name->setText(nameToType);
+    study->cmd_OK->click();
+    return study->result();
+  };
+  for (const char *name : {"  Eva Lund ", "Bo Ek"}) {
+    nameToType = QString::fromLatin1(name);
+    window->tree_ManageStudiesAnchorClick(addNode, QStringLiteral("add"));
+    EXPECT_EQ(caption, QStringLiteral("Add New Study"));
+  }
+  ASSERT_EQ(tree->topLevelItemCount(), 3);
+  ASSERT_EQ(window->StudyData().Count, 2);
+  EXPECT_EQ(window->StudyData().Studies[1].Name, QStringLiteral("Eva Lund"));
+  const int evaId = window->StudyData().Studies[1].ID;
+  EXPECT_GT(evaId, 0);
+  EXPECT_EQ(Rows(QStringLiteral("Studies")).size(), 2);
+
+  // Adding a taken name is refused and nothing is added.
+  nameToType = QStringLiteral("Bo Ek");
+  window->tree_ManageStudiesAnchorClick(addNode, QStringLiteral("add"));
+  EXPECT_EQ(window->StudyData().Count, 2);
+  EXPECT_EQ(messages.size(), 1);
+
+  // Eva studied on two days; the list of the fresh tree shows them newest first.
+  RecordDay(3, 1, 0, QString::number(evaId) + QLatin1Char('|'));
+  RecordDay(9, 1, 0, QString::number(evaId) + QLatin1Char('|'));
+  window->FillManageTree();
+  QTreeWidgetItem *eva = tree->topLevelItem(1);
+  QTreeWidgetItem *bo = tree->topLevelItem(2);
+  ASSERT_TRUE(StripTags(THtmlTree::NodeText(eva)) == QStringLiteral("Eva Lund"));
+  ASSERT_EQ(eva->childCount(), 1);
+  tree->expandItem(eva);
+  ASSERT_EQ(eva->childCount(), 2);
+  EXPECT_EQ(THtmlTree::NodeText(eva->child(0)), QLocale().toString(QDate(2011, 3, 9), QLocale::LongFormat));
+  EXPECT_EQ(THtmlTree::NodeText(eva->child(1)), QLocale().toString(QDate(2011, 3, 3), QLocale::LongFormat));
+  tree->collapseItem(eva);
+  ASSERT_EQ(eva->childCount(), 1);
+  EXPECT_TRUE(THtmlTree::NodeText(eva->child(0)).isEmpty());
+  RecordDay(9, 0, 0);
+  tree->expandItem(eva);
+  EXPECT_EQ(eva->childCount(), 1);
+  tree->expandItem(bo);
+  EXPECT_EQ(bo->childCount(), 0);
+
+  // Hidden while hidden studies are not listed: the node goes.
+  onDialog = [&](QDialog &dialog) {
+    auto *study = qobject_cast<Tfrm_Study *>(&dialog);
+    if (!study)
+      return int(QDialog::Rejected);
+    caption = study->windowTitle();
+    EXPECT_EQ(study->txt_Name->text(), QStringLiteral("Bo Ek"));
+    study->txt_Name->setText(QStringLiteral("Bo Eklund"));
+    study->chk_Delete->setChecked(true);
+    study->cmd_OK->click();
+    return study->result();
+  };
+  window->tree_ManageStudiesAnchorClick(bo, QStringLiteral("edit"));
+  EXPECT_EQ(caption, QStringLiteral("Change Study Details"));
+  EXPECT_EQ(tree->topLevelItemCount(), 2);
+  const auto rows =
+      Rows(QStringLiteral("Studies"), QStringLiteral(" WHERE Name = ?1"), {QStringLiteral("Bo Eklund")});
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_TRUE(rows[0].value(QStringLiteral("Deleted")).toBool());
+
+  // Listed again, grey, while hidden studies are shown.
+  Config.ShowDeleted = true;
+  window->FillManageTree();
+  ASSERT_EQ(tree->topLevelItemCount(), 3);
+}
+
+TEST_F(UserWindowTest, CtrlAtOpeningAsksWhichScansToRun) {
+  ASSERT_TRUE(Open());
+  Close();
+  SetKeyStateForTesting([] { return Qt::KeyboardModifiers(Qt::ControlModifier); });
+  bool okAtFirst = true;
+  onDialog = [&](QDialog &dialog) {
+    auto *scan = qobject_cast<Tfrm_ScanDb *>(&dialog);
+    if (!scan)
+      return int(QDialog::Rejected);
+    okAtFirst = scan->cmd_OK->isEnabled();
+    scan->show();
+    scan->tree_Scan->setCurrentItem(scan->tree_Scan->topLevelItem(1));
+    QTest::keyClick(scan->tree_Scan, Qt::Key_Space);
+    scan->hide();
+    return scan->cmd_OK->isEnabled() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+  };
+  ASSERT_TRUE(Open());
+  EXPECT_FALSE(okAtFirst);
+  EXPECT_EQ(dialogsShown, 1);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0].icon, QMessageBox::Information);
+  EXPECT_EQ(
+      messages[0].text,
+      QStringLiteral("Database scan is complete.\r\n\r\nMonthData.ScanDb2: 0 records have been removed."));
+
+  // Cancelled: no report.
+  Close();
+  messages.clear();
+  onDialog = [](QDialog &) { return int(QDialog::Rejected); };
+  ASSERT_TRUE(Open());
+  EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(UserWindowTest, AltAtOpeningCompactsTheTables) {
+  ASSERT_TRUE(Open());
+  Close();
+  SetKeyStateForTesting([] { return Qt::KeyboardModifiers(Qt::AltModifier); });
+  ASSERT_TRUE(Open());
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0].icon, QMessageBox::Information);
+  EXPECT_EQ(messages[0].text,
+            QStringLiteral("Database compaction and re-index is complete.\r\n\r\nUser data: "
+                           "Succeeded\r\nMonth data: Succeeded\r\nDay data: Succeeded\r\nStudy "
+                           "data: Succeeded"));
+  EXPECT_EQ(dialogsShown, 0);
+}
+
+TEST_F(UserWindowTest, ChangingTabSwapsTheToolbars) {
+  ASSERT_TRUE(Open());
+  const struct {
+    int page;
+    bool rangeBar;
+    bool displayEnabled;
+  } cases[] = {{5, true, true}, {6, true, false}, {4, false, false}, {0, false, false}, {5, true, true}};
+  for (const auto &c : cases) {
+    window->page_Control->setCurrentIndex(c.page);
+    EXPECT_EQ(window->toolbar_Range->isHidden(), !c.rangeBar) << c.page;
+    EXPECT_EQ(window->toolbar_Month->isHidden(), c.rangeBar) << c.page;
+    if (c.rangeBar) {
+      EXPECT_EQ(window->mnu_Display->isEnabled(), c.displayEnabled) << c.page;
+      EXPECT_EQ(window->mnu_Group->isEnabled(), c.displayEnabled) << c.page;
+      EXPECT_TRUE(window->mnu_Range->isEnabled()) << c.page;
+    }
+  }
+}
+
+TEST_F(UserWindowTest, FailAndCloseReleasesTheWindowAfterTheEvent) {
+  ASSERT_TRUE(Open());
+  window->rich_Notes->setPlainText(QStringLiteral("never saved"));
+  window->FailAndClose();
+  EXPECT_TRUE(window->Failed());
+  ASSERT_FALSE(window.isNull()); // still there until the event loop runs
+  window->SaveMonth();
+  QTest::qWait(0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window.isNull());
+  EXPECT_TRUE(MonthRow(QDate(2011, 3, 1)).isEmpty());
+}
+
+} // namespace
