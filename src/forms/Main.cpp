@@ -198,11 +198,11 @@ TStartPlacement ComputeStartPlacement(const QSize &workArea, const QSize &minimu
   QSize lowered = minimum;
   if (height < minimum.height()) {
     height = workArea.height();
-    lowered.setHeight(std::min(minimum.height(), workArea.height()));
+    lowered.setHeight(workArea.height());
   }
   if (width < minimum.width()) {
     width = workArea.width();
-    lowered.setWidth(std::min(minimum.width(), workArea.width()));
+    lowered.setWidth(workArea.width());
   }
   const int top = (workArea.height() - height) / 2;
   const int left = (workArea.width() - width) / 2;

@@ -154,6 +154,10 @@ public:
   void act_Win_TileVExecute();
   void outbar_UsersExecuteItem(QListWidgetItem *item);
 
+  // Enables the standard edit commands for the focused edit control; it runs on focus changes,
+  // clipboard changes and a light timer, as an idle update would.
+  void UpdateStandardEditActions();
+
   // Brings the window of the running program to the front (a second copy asked for it).
   void RestoreInstance();
 
@@ -174,7 +178,6 @@ private:
   void CreateUserPanel();
   void CreateStatusBar();
   void LoadImages();
-  void UpdateStandardEditActions();
   void UpdateWindowActions();
   void FillWindowMenu();
   QWidget *EditTarget() const;
