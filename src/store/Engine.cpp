@@ -162,8 +162,7 @@ TDbTable::TDbTable(const QString &filePath, const QString &kind, TOpenMode mode)
     throw EDatabaseError(QStringLiteral("Table is in use: ") + filePath, SQLITE_BUSY);
   m_registered = true;
   try {
-    const int rc =
-        sqlite3_open_v2(QFile::encodeName(filePath).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = sqlite3_open_v2(filePath.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK)
       Throw(m_db, rc, QStringLiteral("Cannot open ") + filePath);
     ApplySettings(m_db);
@@ -217,8 +216,8 @@ void TDbTable::Create(const QString &filePath, const QString &kind, const QStrin
   };
   removeBuilding(); // left over from an earlier attempt that was cut short
   sqlite3 *db = nullptr;
-  int rc = sqlite3_open_v2(QFile::encodeName(building).constData(), &db,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(building.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           nullptr);
   try {
     if (rc != SQLITE_OK)
       Throw(db, rc, QStringLiteral("Cannot create ") + filePath);
@@ -336,8 +335,8 @@ void TDbTable::RemoveDamagedIndex(const QString &filePath, const QString &kind, 
     }
     TDbTable(building, kind).Verify();
     std::error_code error;
-    std::filesystem::rename(QFile::encodeName(building).toStdString(),
-                            QFile::encodeName(filePath).toStdString(), error);
+    std::filesystem::rename(std::filesystem::path(building.toStdU16String()),
+                            std::filesystem::path(filePath.toStdU16String()), error);
     if (error)
       throw EDatabaseError(QStringLiteral("Cannot replace ") + filePath, SQLITE_CANTOPEN);
   } catch (...) {

@@ -305,3 +305,12 @@ TEST(EngineTable, LeftoversOfAnInterruptedCreateOrWriteAreCleanedUp) {
   EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal")));
   EXPECT_EQ(CountRows(table), 1);
 }
+
+TEST(EngineTable, FileNamesKeepEveryCharacterOfTheUserName) {
+  TTempFolder folder;
+  const QString path = folder.file(QStringLiteral("Zoë Ørsted-Łukasz (Days).adt"));
+  TDbTable::Create(path, DaysKind, DaysTableDef().FieldDefs());
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
+  TDbTable table(path, DaysKind);
+  InsertDay(table, QDate(2011, 3, 15), 1);
+}
