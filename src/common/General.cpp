@@ -124,9 +124,12 @@ QString DecimalSeparator() {
 QChar TimeSeparator() {
   const QString format = QLocale().timeFormat(QLocale::ShortFormat);
   const qsizetype hour = FirstHourLetter(format);
-  if (hour < 0)
+  const QChar separator = hour < 0 ? QChar(u':') : FirstSeparatorAfter(format, hour, u':');
+  // Where the clock and decimal hours share one character ("HH.mm" beside "2.5"), a time typed
+  // or written as "3.15" could only be read back as decimal hours, 3 h 9 min; ':' keeps them apart.
+  if (QString(separator) == DecimalSeparator())
     return u':';
-  return FirstSeparatorAfter(format, hour, u':');
+  return separator;
 }
 
 QChar DateSeparator() {

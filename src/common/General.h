@@ -42,7 +42,8 @@ qint64 RoundHalfEven(double x);
 
 // The locale's decimal separator (the first character of QLocale().decimalPoint()).
 QString DecimalSeparator();
-// The character between hours and minutes in the locale's short time format; ':' when it has none.
+// The character between hours and minutes in the locale's short time format; ':' when it has none
+// or when it is the locale's decimal separator, which would turn every time into decimal hours.
 QChar TimeSeparator();
 // The first character between the fields of the locale's short date format; '/' when it has none.
 QChar DateSeparator();

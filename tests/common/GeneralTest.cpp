@@ -59,11 +59,12 @@ TEST(TimeToText, CarriesMinutesAndUsesTheLocaleTimeSeparator) {
     qint32 hours, minutes;
     const char *text;
   };
+  // si_LK writes its clock "HH.mm", but "." is also its decimal separator.
   const Case cases[] = {
       {"en_US", 0, 0, "0:00"},       {"en_US", 10, 0, "10:00"}, {"en_US", 0, 135, "2:15"},
       {"en_US", 2, 75, "3:15"},      {"en_US", 0, 5, "0:05"},   {"en_US", 1, 60, "2:00"},
       {"en_US", 1234, 0, "1234:00"}, {"de_DE", 2, 75, "3:15"},  {"fi_FI", 2, 75, "3.15"},
-      {"fi_FI", 0, 5, "0.05"},       {"ko_KR", 1, 30, "1:30"},
+      {"fi_FI", 0, 5, "0.05"},       {"ko_KR", 1, 30, "1:30"},  {"si_LK", 2, 75, "3:15"},
   };
   for (const Case &c : cases) {
     TLocaleOverride locale{QLocale(L(c.locale))};
@@ -114,6 +115,9 @@ TEST(TextToTime, ReadsDecimalTimeAndWholeHoursInTheLocaleForms) {
       {"fi_FI", "1,5", 1, 30},
       {"fi_FI", "1,5.10", 1, 0},
       {"fi_FI", "1:30", 0, 0},
+      // a "." clock beside a "." decimal separator: times are written and read with ":"
+      {"si_LK", "2.5", 2, 30},
+      {"si_LK", "3:15", 3, 15},
   };
   for (const Case &c : cases) {
     TLocaleOverride locale{QLocale(L(c.locale))};
@@ -122,7 +126,7 @@ TEST(TextToTime, ReadsDecimalTimeAndWholeHoursInTheLocaleForms) {
 }
 
 TEST(TextToTime, ReadsBackWhatTimeToTextWrites) {
-  for (const char *name : {"en_US", "de_DE", "fi_FI", "ar_EG"}) {
+  for (const char *name : {"en_US", "de_DE", "fi_FI", "ar_EG", "si_LK", "as_IN"}) {
     TLocaleOverride locale{QLocale(L(name))};
     for (const TTime t : {TTime{0, 0}, TTime{3, 15}, TTime{12, 5}, TTime{999, 59}})
       EXPECT_EQ(TextToTime(TimeToText(t.Hours, t.Minutes)), t) << name << " " << t.Hours << ":" << t.Minutes;
@@ -163,9 +167,10 @@ TEST(LocaleSeparators, ComeFromTheShortFormats) {
     const char *locale;
     QChar time, date;
   };
+  // si_LK writes its clock "HH.mm", but "." is also its decimal separator.
   const Case cases[] = {
-      {"en_US", u':', u'/'}, {"de_DE", u':', u'.'}, {"fi_FI", u'.', u'.'},
-      {"ko_KR", u':', u'.'}, {"ar_EG", u':', u'/'}, {"en_CA", u':', u'-'},
+      {"en_US", u':', u'/'}, {"de_DE", u':', u'.'}, {"fi_FI", u'.', u'.'}, {"ko_KR", u':', u'.'},
+      {"ar_EG", u':', u'/'}, {"en_CA", u':', u'-'}, {"si_LK", u':', u'-'},
   };
   for (const Case &c : cases) {
     TLocaleOverride locale{QLocale(L(c.locale))};
