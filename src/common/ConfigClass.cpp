@@ -117,8 +117,10 @@ void TConfig::SetDefaults() {
 
 void TConfig::Load(QSettings &settings, TWindowPlacement *window) {
   // Nothing stored yet (first start) or the store cannot be read: keep the defaults, and leave
-  // the window where start-up put it.
-  if (settings.status() == QSettings::AccessError || settings.allKeys().isEmpty())
+  // the window where start-up put it. An unreadable store holds no keys; its status is no guide,
+  // since Qt marks settings opened without an organisation name as an access error although it
+  // reads and writes them normally.
+  if (settings.allKeys().isEmpty())
     return;
 
   const QVariant folder = settings.value(QStringLiteral("DataFolder"));

@@ -4,7 +4,9 @@
 
 #include <QRect>
 #include <QSettings>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -154,6 +156,27 @@ TEST(Config, EverySettingSurvivesSaveAndLoad) {
     expected[i] = !expected[i];
     EXPECT_EQ(Flags(changed), expected) << BooleanKeys[i];
   }
+}
+
+TEST(Config, SettingsOpenedByApplicationNameAloneAreRead) {
+  // The program opens its settings by application name with no organisation, which Qt marks as
+  // an access error while reading and writing them all the same.
+  TTempFolder folder;
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
+  const auto open = [] {
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QString(),
+                                       QStringLiteral("Tallyvane"));
+  };
+  TConfig written;
+  written.LargerFont = true;
+  written.ReportTextColor = 0x00FF00;
+  written.Save(*open());
+  TConfig read;
+  read.Load(*open());
+  EXPECT_TRUE(read.LargerFont);
+  EXPECT_EQ(read.ReportTextColor, 0x00FF00u);
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                     QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }
 
 TEST(Config, ShowDeletedIsNeverReadAndSaveRemovesIt) {
