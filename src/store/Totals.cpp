@@ -231,20 +231,15 @@ void TDayData::ReadRange(int firstYear, int firstMonth, int lastYear, int lastMo
   const QDate lastMonthStart(lastYear, lastMonth, 1);
   const QDate last(lastYear, lastMonth, lastMonthStart.daysInMonth());
   {
-    // One pass over the range, summed by month; the rows go in by date so each month's Studies
-    // text keeps the order of its days.
+    // One pass over the range, summed by month. The order of the entries within a month's
+    // Studies text does not matter to anything that reads it.
     auto table = OpenTable();
     TDbQuery query(
         *table,
-        QStringLiteral("SELECT substr(Date, 1, 7) AS Month, SUM(Hours) AS Hours, SUM(Minutes) AS Minutes, "
-                       "SUM(Magazines) AS Magazines, SUM(Books) AS Books, SUM(Brochures) AS Brochures, "
-                       "SUM(Subscriptions) AS Subscriptions, SUM(ReturnVisits) AS ReturnVisits, "
-                       "SUM(Tracts) AS Tracts, SUM(Miscellaneous) AS Miscellaneous, "
-                       "SUM(VideoShowings) AS VideoShowings, group_concat(Studies, '') AS Studies "
-                       "FROM (SELECT * FROM ") +
-            QuotedTableName() +
-            QStringLiteral(
-                " WHERE Date BETWEEN ?1 AND ?2 ORDER BY Date ASC) GROUP BY Month ORDER BY Month ;"),
+        QStringLiteral("SELECT substr(Date, 1, 7) AS Month, SUM(Hours), SUM(Minutes), SUM(Magazines), "
+                       "SUM(Books), SUM(Brochures), SUM(Subscriptions), SUM(ReturnVisits), SUM(Tracts), "
+                       "SUM(Miscellaneous), SUM(VideoShowings), group_concat(Studies, '') FROM ") +
+            QuotedTableName() + QStringLiteral(" WHERE Date BETWEEN ?1 AND ?2 GROUP BY Month ;"),
         QVariantList{first, last});
     while (query.Next()) {
       const QDate monthStart = DateFromDb(query.Text(0) + QStringLiteral("-01"));

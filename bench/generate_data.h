@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Engine.h"
+#include "StoreOwner.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+// Writes `users` users with `years` years of plausible records each (ending with the current
+// month) into a data folder, through the table wrappers themselves. Returns the user names, or
+// an empty list when a table failed or the folder already holds one of the users.
+QStringList GenerateData(const QString &folder, int users, int years, unsigned seed = 1);
+
+// Stands in for the user window when records are written or read without one: the shown month
+// and the range are plain fields, table failures go to stderr.
+class TBatchOwner : public TStoreOwner {
+public:
+  TBatchOwner(const QString &folder, const QString &user) : m_name(user), m_conn(folder) {}
+
+  QString UserName() const override { return m_name; }
+  TDbConnection &Connection() override { return m_conn; }
+  int ShownYear() const override { return Year; }
+  int ShownMonth() const override { return Month; }
+  void GetRange(int &firstYear, int &firstMonth, int &lastYear, int &lastMonth) const override {
+    firstYear = RangeFirstYear;
+    firstMonth = RangeFirstMonth;
+    lastYear = RangeLastYear;
+    lastMonth = RangeLastMonth;
+  }
+  bool Failed() const override { return m_failed; }
+  void FailAndClose() override { m_failed = true; }
+  void ShowTableError(const QString &message) override { QTextStream(stderr) << message << '\n'; }
+  void ShowInformation(const QString &) override {}
+  void ShowProgress(const QString &) override {}
+  bool CtrlHeldAtOpening() const override { return false; }
+  bool AltHeldAtOpening() const override { return false; }
+  TScanChoice AskScanDatabase(bool, bool) override { return {}; }
+
+  int Year = 0;
+  int Month = 0;
+  int RangeFirstYear = 0, RangeFirstMonth = 0, RangeLastYear = 0, RangeLastMonth = 0;
+
+private:
+  QString m_name;
+  TDbConnection m_conn;
+  bool m_failed = false;
+};
