@@ -8,14 +8,14 @@
 Tfrm_ScanDb::Tfrm_ScanDb(QWidget *owner) : Tfrm_Base(owner) {
   setObjectName(QStringLiteral("frm_ScanDb"));
   setWindowTitle(tr("Scan Database"));
-  SetClientSize(330, 170);
+  SetClientSize(390, 170);
 
   tree_Scan = new THtmlTree(this);
   tree_Scan->setObjectName(QStringLiteral("tree_Scan"));
-  tree_Scan->setGeometry(20, 40, 290, 80);
+  tree_Scan->setGeometry(20, 40, 350, 80);
   lab_1 = new QLabel(tr("&Select database scans to perform:"), this);
   lab_1->setObjectName(QStringLiteral("lab_1"));
-  lab_1->setGeometry(20, 18, 290, 18);
+  lab_1->setGeometry(20, 18, 350, 18);
   lab_1->setBuddy(tree_Scan);
 
   cmd_OK->setEnabled(false);

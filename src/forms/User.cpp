@@ -98,6 +98,7 @@ Tfrm_User::~Tfrm_User() {
   // The month records point at the day records, so they go first.
   m_monthData.reset();
   m_dayData.reset();
+  m_calendar.reset();
 }
 
 void Tfrm_User::FormCreate() {
@@ -117,6 +118,7 @@ void Tfrm_User::FormCreate() {
   page_Control->setCurrentIndex(0);
   m_chartDisplay = 0;
 
+  m_calendar = std::make_unique<TCalendar>(this, pan_Calendar);
   m_dayData = std::make_unique<TDayData>(*this);
   m_monthData = std::make_unique<TMonthData>(*this, *m_dayData);
   m_studyData = std::make_unique<TStudyData>(*this);
@@ -460,9 +462,8 @@ void Tfrm_User::changeEvent(QEvent *event) {
 }
 
 bool Tfrm_User::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == pan_Calendar && event->type() == QEvent::Resize) {
-    // The calendar lays itself out again for the new size.
-  }
+  if (watched == pan_Calendar && event->type() == QEvent::Resize && m_calendar)
+    m_calendar->Arrange();
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -474,9 +475,13 @@ void Tfrm_User::UpdateEditActions() {
 // The displayed month
 
 void Tfrm_User::SetShownMonth(int year, int month) {
-  m_year = year;
-  m_month = month;
+  m_calendar->Year = year;
+  m_calendar->Month = month;
 }
+
+const TBaseDay &Tfrm_User::CalendarDayRecord(int day) const { return m_dayData->Days[day]; }
+
+void Tfrm_User::EditDay(TCalendarDay *) {}
 
 void Tfrm_User::JumpToMonth(int kind) {
   if (m_failed)
@@ -503,11 +508,12 @@ void Tfrm_User::LoadMonth() {
     return;
   m_monthData->Load();
   m_dayData->LoadDays();
+  m_calendar->Refresh();
   RefreshMonthViews();
 }
 
 void Tfrm_User::SaveMonth() {
-  if (m_failed || m_year == 0 || m_month == 0 || !m_monthData)
+  if (m_failed || ShownYear() == 0 || ShownMonth() == 0 || !m_monthData)
     return;
   m_monthData->Save();
 }
@@ -515,7 +521,7 @@ void Tfrm_User::SaveMonth() {
 void Tfrm_User::CalendarMonthChanged() {
   int year = 0, month = 0;
   GetSpinMonth(spin_CalMonth, year, month);
-  if (year != m_year || month != m_month) {
+  if (year != ShownYear() || month != ShownMonth()) {
     SaveMonth();
     SetShownMonth(year, month);
     LoadMonth();
@@ -660,7 +666,7 @@ void Tfrm_User::mnu_JumpPopup() {
   for (QAction *action : grp_Jump->actions())
     action->setChecked(false);
   for (const auto &[action, month] : order) {
-    if (month.first == m_year && month.second == m_month) {
+    if (month.first == ShownYear() && month.second == ShownMonth()) {
       action->setChecked(true);
       break;
     }

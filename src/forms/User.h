@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CalendarClass.h"
 #include "Engine.h"
 #include "SpinMonth.h"
 #include "StoreOwner.h"
@@ -29,7 +30,7 @@ class TUserData;
 // The window of one open user, a child of the main window's MDI area. It owns the user's table
 // wrappers and the calendar, and holds the displayed month and the range of months that the
 // views read. Its caption is the user's name.
-class Tfrm_User : public QMainWindow, public TStoreOwner {
+class Tfrm_User : public QMainWindow, public TStoreOwner, public TCalendarOwner {
   Q_OBJECT
 public:
   explicit Tfrm_User(const QString &userName, QWidget *parent = nullptr);
@@ -45,9 +46,16 @@ public:
   int ChartDisplay() const { return m_chartDisplay; }
   void SetChartDisplay(int display) { m_chartDisplay = display; }
 
-  // The displayed month (0 and 0 before the first month has been shown).
-  int ShownYear() const override { return m_year; }
-  int ShownMonth() const override { return m_month; }
+  // The displayed month: the calendar's (0 and 0 before the first month has been shown).
+  int ShownYear() const override { return m_calendar->Year; }
+  int ShownMonth() const override { return m_calendar->Month; }
+  TCalendar &Calendar() { return *m_calendar; }
+
+  // What the calendar asks of its window.
+  const TBaseDay &CalendarDayRecord(int day) const override;
+  // Opens the day dialog for a clicked day cell.
+  void EditDay(TCalendarDay *cell) override;
+  void CalendarCaptionClick() override { pan_CalMonthClick(); }
 
   // Marks the window failed and closes it once the current event has been handled; from then on
   // nothing is loaded, saved or refreshed.
@@ -195,6 +203,7 @@ private:
   void UpdateEditActions();
 
   TDbConnection m_connection;
+  std::unique_ptr<TCalendar> m_calendar;
   std::unique_ptr<TDayData> m_dayData;
   std::unique_ptr<TMonthData> m_monthData;
   std::unique_ptr<TStudyData> m_studyData;
@@ -207,7 +216,5 @@ private:
   bool m_unlocked = false;
   bool m_closing = false;
   int m_chartDisplay = 0;
-  int m_year = 0;
-  int m_month = 0;
   bool m_loadingNotes = false;
 };

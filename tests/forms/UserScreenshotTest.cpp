@@ -107,6 +107,7 @@ TEST(UserScreenshots, WindowTabsAndDialogs) {
       window.page_Control->setCurrentIndex(p.page);
       if (p.page == 4)
         window.tree_ManageStudies->expandItem(window.tree_ManageStudies->topLevelItem(2));
+      window.tree_ManageStudies->expandItem(window.tree_ManageStudies->topLevelItem(1));
       QTest::qWait(50);
       Save(&window, folder, QString::fromLatin1(p.file));
     }
@@ -127,16 +128,16 @@ TEST(UserScreenshots, WindowTabsAndDialogs) {
 
     Tfrm_Goal goal(&window);
     goal.spin_Hours->setValue(50);
-    GrabDialog(goal, folder, QStringLiteral("goal.png"));
+    GrabDialog(goal, folder, QStringLiteral("goal-set.png"));
 
     Tfrm_SelectMonth picker(&window);
     picker.SetMonth(2010, 3);
-    GrabDialog(picker, folder, QStringLiteral("selectmonth.png"));
+    GrabDialog(picker, folder, QStringLiteral("selectmonth-march.png"));
 
     Tfrm_ScanDb scan(&window);
     scan.AddScan(QStringLiteral("DayData.ScanDb1: Remove duplicate records."), false);
     scan.AddScan(QStringLiteral("MonthData.ScanDb2: Remove duplicate records."), true);
-    GrabDialog(scan, folder, QStringLiteral("scandb.png"));
+    GrabDialog(scan, folder, QStringLiteral("scandb-ctrl.png"));
   }
 
   SetMessageBoxHandler({});
