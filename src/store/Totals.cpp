@@ -76,6 +76,9 @@ void FillTotals(TTotals &totals, int firstYear, int firstMonth, int lastYear, in
   totals.FutureMonths = std::clamp(totals.Count - current - 1, 0, std::max(totals.Count, 0));
   if (!includeFuture)
     totals.Count -= totals.FutureMonths;
+  // Callers keep their ranges within 240 months; a longer one is totalled up to what fits, so
+  // no reader of Count walks past the months that exist.
+  totals.Count = std::min(totals.Count, int(TTotals::MaxMonths));
 
   for (const TMonthSums &row : sums) {
     if (row.Index < 0 || row.Index >= TTotals::MaxMonths)
@@ -95,9 +98,8 @@ void FillTotals(TTotals &totals, int firstYear, int firstMonth, int lastYear, in
   }
 
   const QDate first(firstYear, firstMonth, 1);
-  const int count = std::min(totals.Count, TTotals::MaxMonths);
   QString all;
-  for (int i = 1; i <= count; ++i) {
+  for (int i = 1; i <= totals.Count; ++i) {
     TTotal &month = totals.Months[i];
     all += month.Studies;
     month.MonthStart = MonthStartAfter(i - 1, first);

@@ -55,6 +55,7 @@ TEST(TotalsArithmetic, FutureMonthsCountOnlyWhenIncluded) {
       {"wholly in the future", 2011, 6, 2011, 8, true, 3, 3},
       {"wholly in the future, without it", 2011, 6, 2011, 8, false, 0, 3},
       {"240 months", 1991, 4, 2011, 3, true, 240, 0},
+      {"longer than fits: cut at 240", 1990, 1, 2011, 3, true, 240, 0},
   };
   for (const Case &c : cases) {
     TTotals totals;
