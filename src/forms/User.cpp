@@ -10,6 +10,7 @@
 #include "GuiGeneral.h"
 #include "HtmlPanel.h"
 #include "HtmlTree.h"
+#include "Main.h"
 #include "MessageBox.h"
 #include "MonthData.h"
 #include "MonthlyGoal.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -273,7 +275,7 @@ void Tfrm_User::CreatePages() {
   rich_Notes->setTabChangesFocus(false);
   rich_Notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   rich_Notes->setFont(QFont(QStringLiteral("Verdana"), 10));
-  rich_Notes->installEventFilter(this);
+  PopupEditMenu(rich_Notes);
   notesBox->addWidget(rich_Notes);
   connect(rich_Notes, &QTextEdit::textChanged, this, &Tfrm_User::rich_NotesChange);
 
@@ -292,7 +294,7 @@ void Tfrm_User::CreatePages() {
     image->setObjectName(imageName);
     image->setAlignment(Qt::AlignCenter);
     image->setMinimumSize(1, 1);
-    image->installEventFilter(this);
+    PopupEditMenu(image);
     panelBox->addWidget(image, 1);
     tabs = new QTabBar(panel);
     tabs->setObjectName(tabsName);
@@ -351,7 +353,7 @@ void Tfrm_User::CreatePages() {
   rich_Review->setObjectName(QStringLiteral("rich_Review"));
   rich_Review->setReadOnly(true);
   rich_Review->setLineWrapMode(QTextEdit::NoWrap);
-  rich_Review->installEventFilter(this);
+  PopupEditMenu(rich_Review);
   reviewBox->addWidget(rich_Review);
   list_Review = new QListWidget(tab_Review);
   list_Review->setObjectName(QStringLiteral("list_Review"));
@@ -471,6 +473,15 @@ void Tfrm_User::UpdateEditActions() {
   ::UpdateEditActions();
 }
 
+void Tfrm_User::PopupEditMenu(QWidget *widget) {
+  // A right click offers the main window's Edit menu rather than the widget's own.
+  widget->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(widget, &QWidget::customContextMenuRequested, this, [] {
+    if (frm_Main && frm_Main->mnu_Edit)
+      frm_Main->mnu_Edit->popup(QCursor::pos());
+  });
+}
+
 // ---------------------------------------------------------------------------------------------
 // The displayed month
 
@@ -479,7 +490,9 @@ void Tfrm_User::SetShownMonth(int year, int month) {
   m_calendar->Month = month;
 }
 
-const TBaseDay &Tfrm_User::CalendarDayRecord(int day) const { return m_dayData->Days[day]; }
+const TBaseDay &Tfrm_User::CalendarDayRecord(int day) const {
+  return m_dayData->Days[day];
+}
 
 void Tfrm_User::EditDay(TCalendarDay *) {}
 
@@ -694,6 +707,7 @@ void Tfrm_User::page_ControlChange(int index) {
 }
 
 void Tfrm_User::SizeToolbarPanels() {
+  // Measured in the main window's font in bold, so that the longest month name fits.
   QFont bold = QApplication::font();
   if (QWidget *main = MainWindowWidget())
     bold = main->font();
@@ -706,9 +720,14 @@ void Tfrm_User::SizeToolbarPanels() {
     panel->setFixedWidth(w);
   for (QLabel *label : {pan_1, pan_2, pan_3})
     label->setFixedWidth(fm.horizontalAdvance(QStringLiteral("##") + label->text()));
-  const int h = qMax(spin_CalMonth->sizeHint().height(), fm.height() + 6);
-  for (QLabel *label :
-       std::initializer_list<QLabel *>{pan_1, pan_2, pan_3, pan_CalMonth, pan_RangeMonth1, pan_RangeMonth2})
+
+  // The panels take the toolbar's height as the other controls make it, less a small margin.
+  const std::initializer_list<QLabel *> panels = {pan_1,        pan_2,           pan_3,
+                                                  pan_CalMonth, pan_RangeMonth1, pan_RangeMonth2};
+  for (QLabel *label : panels)
+    label->setFixedHeight(1);
+  const int h = qMax(fm.height() + 4, toolbar_Month->sizeHint().height() - 4);
+  for (QLabel *label : panels)
     label->setFixedHeight(h);
 }
 

@@ -201,6 +201,8 @@ private:
   void CreatePages();
   void SetShownMonth(int year, int month);
   void UpdateEditActions();
+  // Right clicks on the widget pop up the main window's Edit menu.
+  void PopupEditMenu(QWidget *widget);
 
   TDbConnection m_connection;
   std::unique_ptr<TCalendar> m_calendar;
