@@ -576,6 +576,34 @@ TEST_F(UserWindowTest, ChangingTabSwapsTheToolbars) {
   }
 }
 
+TEST_F(UserWindowTest, RangeEndsNeverPassEachOtherAndSpanAtMost240Months) {
+  ASSERT_TRUE(Open());
+  const struct {
+    const char *what;
+    int from, to;   // month indices before the move
+    bool movedFrom; // which end was moved
+    int expectedFrom, expectedTo, expectedBeeps;
+  } cases[] = {
+      {"From one month after To", 101, 100, true, 100, 100, 1},
+      {"To one month before From", 100, 99, false, 100, 100, 1},
+      {"To 250 months after From", 100, 350, false, 111, 350, 0},
+      {"From 250 months before To", 100, 350, true, 100, 339, 0},
+      {"exactly 240 months", 100, 339, false, 100, 339, 0},
+  };
+  for (const auto &c : cases) {
+    window->spin_RangeMonth1->SetTag(c.from);
+    window->spin_RangeMonth2->SetTag(c.to);
+    beeps = 0;
+    c.movedFrom ? window->RangeFromChanged() : window->RangeToChanged();
+    EXPECT_EQ(window->spin_RangeMonth1->Tag(), c.expectedFrom) << c.what;
+    EXPECT_EQ(window->spin_RangeMonth2->Tag(), c.expectedTo) << c.what;
+    EXPECT_EQ(beeps, c.expectedBeeps) << c.what;
+    int year = 0, month = 0;
+    window->GetSpinMonth(window->spin_RangeMonth2, year, month);
+    EXPECT_EQ(window->pan_RangeMonth2->text(), MonthCaption(year, month)) << c.what;
+  }
+}
+
 TEST_F(UserWindowTest, FailAndCloseReleasesTheWindowAfterTheEvent) {
   ASSERT_TRUE(Open());
   window->rich_Notes->setPlainText(QStringLiteral("never saved"));
