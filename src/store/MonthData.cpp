@@ -119,19 +119,21 @@ void TMonthData::Save() {
 void TMonthData::LoadRollovers(int firstYear, int firstMonth, int lastYear, int lastMonth,
                                TRollovers &rollovers) {
   auto table = OpenTable();
-  TDbQuery query(*table,
-                 QStringLiteral("SELECT Date, Rollover FROM ") + QuotedTableName() +
-                     QStringLiteral(" WHERE Date BETWEEN ?1 AND ?2 ORDER BY Date ASC ;"),
-                 {QDate(firstYear, firstMonth, 1), QDate(lastYear, lastMonth, 1)});
+  // The month of each row as months since the year 0, so its index in the range is a subtraction.
+  TDbQuery query(
+      *table,
+      QStringLiteral(
+          "SELECT CAST(substr(Date, 1, 4) AS INTEGER) * 12 + CAST(substr(Date, 6, 2) AS INTEGER) - 1, "
+          "Rollover FROM ") +
+          QuotedTableName() + QStringLiteral(" WHERE Date BETWEEN ?1 AND ?2 ORDER BY Date ASC ;"),
+      {QDate(firstYear, firstMonth, 1), QDate(lastYear, lastMonth, 1)});
+  const qint64 first = qint64(firstYear) * 12 + firstMonth - 1;
   while (query.Next()) {
-    const QDate date = query.Date(QStringLiteral("Date"));
-    if (!date.isValid())
-      continue;
-    const int index = MonthIndexOf(firstYear, firstMonth, date);
+    const qint64 index = query.Int(0) - first;
     if (index >= TTotals::MaxMonths)
       break;
     if (index >= 0)
-      rollovers[size_t(index)] = qint32(query.Int(QStringLiteral("Rollover")));
+      rollovers[size_t(index)] = qint32(query.Int(1));
   }
 }
 

@@ -5,14 +5,36 @@
 #include "General.h"
 #include "StoreTree.h"
 
-#include <QSet>
 #include <algorithm>
+#include <vector>
+
+namespace {
+
+// The walk of SplitFirst over a Studies text, without copying the rest of the text at every
+// step: a month's or a range's joined text holds thousands of entries.
+template <class F> void ForEachEntry(const QString &studies, F &&visit) {
+  const QStringView text(studies);
+  const qsizetype length = text.size();
+  qsizetype pos = 0;
+  while (pos < length) {
+    const qsizetype bar = text.indexOf(QLatin1Char('|'), pos);
+    if (bar < 0) {
+      visit(text.mid(pos));
+      return;
+    }
+    visit(text.mid(pos, bar - pos));
+    pos = bar + 1;
+    // A rest of exactly one separator counts as empty.
+    if (length - pos == 1 && text[pos] == QLatin1Char('|'))
+      return;
+  }
+}
+
+} // namespace
 
 QStringList StudyEntries(const QString &studies) {
   QStringList entries;
-  QString rest = studies;
-  while (!rest.isEmpty())
-    entries.append(SplitFirst(rest, QLatin1Char('|')));
+  ForEachEntry(studies, [&](QStringView entry) { entries.append(entry.toString()); });
   return entries;
 }
 
@@ -221,8 +243,12 @@ int TStudyData::CountEntries(const QString &studies) {
 }
 
 int TStudyData::CountDistinct(const QString &studies) {
-  const QStringList entries = StudyEntries(studies);
-  return int(QSet<QString>(entries.begin(), entries.end()).size());
+  // Sorting views into the text is cheaper than hashing copies; a range's text has thousands.
+  std::vector<QStringView> entries;
+  entries.reserve(size_t(studies.size() / 2));
+  ForEachEntry(studies, [&](QStringView entry) { entries.push_back(entry); });
+  std::sort(entries.begin(), entries.end());
+  return int(std::unique(entries.begin(), entries.end()) - entries.begin());
 }
 
 int TStudyData::CountOccurrences(const QString &studies, qint32 id) {

@@ -238,17 +238,23 @@ void TDayData::ReadRange(int firstYear, int firstMonth, int lastYear, int lastMo
     auto table = OpenTable();
     TDbQuery query(
         *table,
-        QStringLiteral("SELECT substr(Date, 1, 7) AS Month, SUM(Hours), SUM(Minutes), SUM(Magazines), "
+        QStringLiteral("SELECT substr(Date, 1, 7) AS Month, SUM(Hours), "
+                       "SUM(Minutes), SUM(Magazines), "
                        "SUM(Books), SUM(Brochures), SUM(Subscriptions), SUM(ReturnVisits), SUM(Tracts), "
                        "SUM(Miscellaneous), SUM(VideoShowings), group_concat(Studies, '') FROM ") +
             QuotedTableName() + QStringLiteral(" WHERE Date BETWEEN ?1 AND ?2 GROUP BY Month ;"),
         QVariantList{first, last});
     while (query.Next()) {
-      const QDate monthStart = DateFromDb(query.Text(0) + QStringLiteral("-01"));
-      if (!monthStart.isValid())
+      // Month is "yyyy-MM".
+      const QString month = query.Text(0);
+      bool okYear = false;
+      bool okMonth = false;
+      const int year = QStringView(month).left(4).toInt(&okYear);
+      const int monthNo = QStringView(month).mid(5, 2).toInt(&okMonth);
+      if (!okYear || !okMonth)
         continue;
       TMonthSums row;
-      row.Index = MonthIndexOf(firstYear, firstMonth, monthStart);
+      row.Index = MonthDiff(year, monthNo, firstYear, firstMonth);
       row.Hours = qint32(query.Int(1));
       row.Minutes = qint32(query.Int(2));
       row.Magazines = qint32(query.Int(3));

@@ -2,6 +2,7 @@
 #include "DataClass.h"
 #include "DayDataTestTables.h"
 #include "FakeStoreOwner.h"
+#include "General.h"
 #include "StudyDataTreeFake.h"
 #include "TestSupport.h"
 
@@ -62,6 +63,17 @@ TEST(StudiesText, CountsEntriesDistinctAndOccurrences) {
     EXPECT_EQ(TStudyData::CountEntries(text), c.entries) << c.text;
     EXPECT_EQ(TStudyData::CountDistinct(text), c.distinct) << c.text;
     EXPECT_EQ(TStudyData::CountOccurrences(text, 3), c.of3) << c.text;
+  }
+}
+
+TEST(StudiesText, EntriesWalkLikeSplitFirst) {
+  for (const char *raw :
+       {"", "3|", "3|17|", "3|17", "3||", "3|||", "|", "||", "|3|", "3||17|", "12|34|56|"}) {
+    QString rest = QString::fromLatin1(raw);
+    QStringList expected;
+    while (!rest.isEmpty())
+      expected << SplitFirst(rest, QLatin1Char('|'));
+    EXPECT_EQ(StudyEntries(QString::fromLatin1(raw)), expected) << raw;
   }
 }
 
