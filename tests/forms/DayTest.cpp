@@ -1,0 +1,330 @@
+#include "Day.h"
+
+#include "CalendarClass.h"
+#include "CalendarLogic.h"
+#include "Clock.h"
+#include "ClockSpin.h"
+#include "ConfigClass.h"
+#include "DayData.h"
+#include "FakeStoreOwner.h"
+#include "GuiGeneral.h"
+#include "HtmlTree.h"
+#include "MessageBox.h"
+#include "StudyData.h"
+#include "TestSupport.h"
+#include "TimeCalc.h"
+#include "TimeSpin.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Restores the global settings the dialog reads.
+class TSettingsGuard {
+public:
+  TSettingsGuard() : m_showDeleted(Config.ShowDeleted), m_future(Config.AllowEditFuture) {
+    Config.ShowDeleted = false;
+    Config.AllowEditFuture = false;
+  }
+  ~TSettingsGuard() {
+    Config.ShowDeleted = m_showDeleted;
+    Config.AllowEditFuture = m_future;
+    SetDialogHandler({});
+    SetMessageBoxHandler({});
+  }
+
+private:
+  bool m_showDeleted, m_future;
+};
+
+// A user window as the day dialog sees it: real day and study records in a temporary folder,
+// a calendar on a panel, and a log of the window operations the dialog runs.
+class DayDialogTest : public ::testing::Test, public TCalendarOwner {
+protected:
+  DayDialogTest() : locale(QLocale(QLocale::English, QLocale::UnitedKingdom)), clock(QDate(2011, 6, 20)) {}
+
+  void SetUp() override {
+    panel.resize(420, 320);
+    panel.show();
+    ShowMonth(2010, 3);
+    studies.Load();
+    annId = AddStudy(QStringLiteral("Anna"));
+    bertId = AddStudy(QStringLiteral("Bert"));
+
+    host.Window = &panel;
+    host.UserName = QStringLiteral("Ann");
+    host.Calendar = &calendar;
+    host.DayData = &days;
+    host.StudyData = &studies;
+    host.AddStudy = [this](QWidget *, int *newIndex) {
+      Log << QStringLiteral("add");
+      AddStudy(QStringLiteral("Dora"));
+      *newIndex = studies.Count;
+      return true;
+    };
+    host.EditStudy = [this](QWidget *, int index) {
+      Log << QStringLiteral("edit ") + studies.Studies[index].Name;
+      studies.Studies[index].Deleted = HideOnEdit;
+      studies.Save(index);
+      return true;
+    };
+    host.RefreshMonthViews = [this] { Log << QStringLiteral("month views"); };
+    host.RefreshRangeViews = [this] { Log << QStringLiteral("range views"); };
+    host.FillManageTree = [this] { Log << QStringLiteral("manage tree"); };
+  }
+
+  void ShowMonth(int year, int month) {
+    owner.Year = year;
+    owner.Month = month;
+    calendar.Year = year;
+    calendar.Month = month;
+    days.LoadDays();
+    calendar.Refresh();
+  }
+  int AddStudy(const QString &name) {
+    studies.Count++;
+    studies.Studies[studies.Count] = TStudy{name, {}, {}, -1, false, {}, {}};
+    studies.Save(studies.Count);
+    return studies.Studies[studies.Count].ID;
+  }
+  QTreeWidgetItem *NodeNamed(Tfrm_Day &dialog, const QString &name) {
+    for (int i = 0; i < dialog.tree_Studies->topLevelItemCount(); ++i)
+      if (THtmlTree::NodeText(dialog.tree_Studies->topLevelItem(i))
+              .contains(QLatin1Char('>') + name + QLatin1Char('<')))
+        return dialog.tree_Studies->topLevelItem(i);
+    return nullptr;
+  }
+  // The day as the table holds it, read by a fresh wrapper.
+  TDay Stored(int day) {
+    TDayData fresh(owner);
+    fresh.LoadDays();
+    return fresh.Days[day];
+  }
+
+  // TCalendarOwner
+  const TBaseDay &CalendarDayRecord(int day) const override { return days.Days[day]; }
+  void EditDay(TCalendarDay *cell) override { ::EditDay(host, cell); }
+  void CalendarCaptionClick() override {}
+
+  TLocaleOverride locale;
+  TClockOverride clock;
+  TSettingsGuard settings;
+  TTempFolder folder;
+  TFakeStoreOwner owner{folder.path()};
+  TDayData days{owner};
+  TStudyData studies{owner};
+  QWidget panel;
+  TCalendar calendar{this, &panel};
+  TDayEditHost host;
+  QStringList Log;
+  bool HideOnEdit = true;
+  int annId = 0, bertId = 0;
+};
+
+TEST_F(DayDialogTest, SubscriptionsOrVideoShowingsRowFollowsTheYear) {
+  struct Case {
+    int year;
+    int subscriptions, videoShowings;
+    const char *label; // empty: the row is hidden
+    int shown;
+  } cases[] = {
+      {2010, 0, 0, "", 0}, {2010, 2, 0, "&Subscriptions:", 2}, {2003, 0, 4, "&Subscriptions:", 0},
+      {2004, 0, 4, "", 0}, {2015, 1, 4, "&Subscriptions:", 1}, {2016, 5, 3, "&Video Showings:", 3},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.year);
+    TDay day;
+    day.Subscriptions = c.subscriptions;
+    day.VideoShowings = c.videoShowings;
+    Tfrm_Day dialog(host, c.year, 3, 15);
+    dialog.Load(day);
+    const bool hidden = QString::fromLatin1(c.label).isEmpty();
+    EXPECT_EQ(dialog.lab_SubsVideos->isHidden(), hidden);
+    EXPECT_EQ(dialog.spin_SubsVideos->isHidden(), hidden);
+    EXPECT_EQ(dialog.height(), hidden ? 298 - 28 : 298);
+    EXPECT_EQ(dialog.width(), 418);
+    if (!hidden) {
+      EXPECT_EQ(dialog.lab_SubsVideos->text(), QString::fromLatin1(c.label));
+      EXPECT_EQ(dialog.spin_SubsVideos->value(), c.shown);
+    }
+    // The count the row does not show keeps its value; a hidden row stores no subscriptions.
+    dialog.spin_SubsVideos->setValue(7);
+    TDay stored = day;
+    dialog.Store(stored);
+    if (c.year >= 2016) {
+      EXPECT_EQ(stored.VideoShowings, 7);
+      EXPECT_EQ(stored.Subscriptions, c.subscriptions);
+    } else {
+      EXPECT_EQ(stored.Subscriptions, hidden ? 0 : 7);
+      EXPECT_EQ(stored.VideoShowings, c.videoShowings);
+    }
+  }
+}
+
+TEST_F(DayDialogTest, HiddenRowShrinksTheStudyListWithTheDialog) {
+  Tfrm_Day full(host, 2010, 3, 15);
+  full.Load(TDay());
+  full.show();
+  Tfrm_Day shorter(host, 2003, 3, 15);
+  shorter.Load(TDay());
+  shorter.show();
+  EXPECT_EQ(full.tree_Studies->geometry(), QRect(201, 72, 201, 169 - 28));
+  EXPECT_EQ(shorter.tree_Studies->geometry(), QRect(201, 72, 201, 169));
+  EXPECT_EQ(full.cmd_OK->geometry().bottom(), 270 - 8 - 1);
+}
+
+TEST_F(DayDialogTest, CaptionCountsAndHeldStudiesAreShown) {
+  TDay day;
+  day.Hours = 2;
+  day.Minutes = 45;
+  day.Magazines = 3;
+  day.Tracts = 9;
+  day.Studies = QString::number(bertId) + QLatin1Char('|');
+  Tfrm_Day dialog(host, 2010, 3, 15);
+  dialog.Load(day);
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Monday, 15 March 2010 (Ann)"));
+  EXPECT_EQ(dialog.spin_Time->text(), QStringLiteral("2:45"));
+  EXPECT_EQ(dialog.spin_Magazines->value(), 3);
+  EXPECT_EQ(dialog.spin_Tracts->value(), 9);
+  EXPECT_EQ(dialog.spin_Books->maximum(), 9999);
+  EXPECT_EQ(dialog.calc_Time->height(), dialog.spin_Time->height());
+  ASSERT_EQ(dialog.tree_Studies->topLevelItemCount(), 3); // New Study, Anna, Bert
+  EXPECT_FALSE(THtmlTree::IsTicked(NodeNamed(dialog, QStringLiteral("Anna"))));
+  EXPECT_TRUE(THtmlTree::IsTicked(NodeNamed(dialog, QStringLiteral("Bert"))));
+
+  // The time spin steps as the day dialog relies on.
+  for (const auto &[key, expected] : {std::pair{Qt::Key_Up, "1:30"}, std::pair{Qt::Key_Down, "1:00"}}) {
+    dialog.spin_Time->SetText(QStringLiteral("1:10"));
+    QTest::keyClick(dialog.spin_Time, key);
+    EXPECT_EQ(dialog.spin_Time->text(), QString::fromLatin1(expected));
+  }
+}
+
+TEST_F(DayDialogTest, OkStoresRepaintsSavesAndRefreshesInOrder) {
+  TCalendarDay *cell = calendar.CellOfDay(12);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_FALSE(DayMarkColor(days.Days[12]).isValid());
+  SetDialogHandler([&](QDialog &dialog) {
+    auto &day = dynamic_cast<Tfrm_Day &>(dialog);
+    day.spin_Time->SetText(QString());
+    QTest::keyClicks(day.spin_Time, QStringLiteral("1.5"));
+    day.spin_Magazines->setValue(2);
+    day.tree_Studies->SetTicked(NodeNamed(day, QStringLiteral("Anna")), true);
+    Log << QStringLiteral("dialog");
+    return int(QDialog::Accepted);
+  });
+  QTest::mouseClick(cell, Qt::LeftButton);
+
+  EXPECT_EQ(Log, (QStringList{QStringLiteral("dialog"), QStringLiteral("month views"),
+                              QStringLiteral("range views"), QStringLiteral("manage tree")}));
+  const TDay &record = days.Days[12];
+  EXPECT_EQ(record.Hours, 1);
+  EXPECT_EQ(record.Minutes, 30);
+  EXPECT_EQ(record.Magazines, 2);
+  EXPECT_EQ(record.Studies, QString::number(annId) + QLatin1Char('|'));
+  EXPECT_EQ(cell->Picture().pixelColor(cell->width() - 4, cell->height() - 4), CalendarTimeMark);
+  EXPECT_EQ(cell->toolTip(), QStringLiteral("Time = 1:30\nMagazines = 2\nStudies = 1"));
+
+  const TDay stored = Stored(12);
+  EXPECT_EQ(stored.Hours, 1);
+  EXPECT_EQ(stored.Minutes, 30);
+  EXPECT_EQ(stored.Magazines, 2);
+  EXPECT_EQ(stored.Studies, record.Studies);
+  EXPECT_TRUE(owner.Errors.isEmpty());
+}
+
+TEST_F(DayDialogTest, CalculatorAddsItsSpanAndRefusesEqualTimes) {
+  QStringList warnings;
+  SetMessageBoxHandler([&](const TMessageRecord &message) {
+    warnings << message.text;
+    return QMessageBox::Ok;
+  });
+  Tfrm_Day dialog(host, 2010, 3, 15);
+  dialog.Load(TDay());
+  dialog.spin_Time->SetText(QStringLiteral("2:45"));
+
+  // First run: start = stop is refused and the calculator stays open; the user then cancels.
+  // Second run: the opening times, OK.
+  int runs = 0;
+  SetDialogHandler([&](QDialog &shown) {
+    auto &calc = dynamic_cast<Tfrm_TimeCalc &>(shown);
+    EXPECT_EQ(calc.parentWidget(), &dialog);
+    if (++runs == 1) {
+      calc.show();
+      calc.spin_Start->SetValue(12);
+      calc.cmd_OK->click();
+      EXPECT_TRUE(calc.isVisible());
+      EXPECT_NE(calc.result(), int(QDialog::Accepted));
+      return int(QDialog::Rejected);
+    }
+    calc.cmd_OK->click();
+    return calc.result();
+  });
+  dialog.calc_TimeButtonClick();
+  EXPECT_EQ(warnings, QStringList{QStringLiteral("The start time must be earlier than the stop time.")});
+  EXPECT_EQ(dialog.spin_Time->text(), QStringLiteral("2:45"));
+  emit dialog.calc_Time->clicked();
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(dialog.spin_Time->text(), QStringLiteral("5:15"));
+}
+
+TEST_F(DayDialogTest, StudyEditedToHiddenLeavesTheListUnlessTheDayHoldsIt) {
+  days.Days[12].Hours = 1;
+  days.Days[12].Studies = QString::number(annId) + QLatin1Char('|');
+  days.SaveDay(12);
+  calendar.Arrange();
+
+  SetDialogHandler([&](QDialog &shown) {
+    auto &dialog = dynamic_cast<Tfrm_Day &>(shown);
+    emit dialog.tree_Studies->anchorClicked(NodeNamed(dialog, QStringLiteral("Bert")),
+                                            QStringLiteral("edit"));
+    emit dialog.tree_Studies->anchorClicked(NodeNamed(dialog, QStringLiteral("Anna")),
+                                            QStringLiteral("edit"));
+    EXPECT_EQ(NodeNamed(dialog, QStringLiteral("Bert")), nullptr);
+    QTreeWidgetItem *anna = NodeNamed(dialog, QStringLiteral("Anna"));
+    EXPECT_NE(anna, nullptr);
+    if (anna) {
+      EXPECT_TRUE(THtmlTree::IsTicked(anna));
+      EXPECT_TRUE(THtmlTree::NodeText(anna).contains(StudyColorHtml(true)));
+    }
+    return int(QDialog::Accepted);
+  });
+  QTest::mouseClick(calendar.CellOfDay(12), Qt::LeftButton);
+
+  EXPECT_EQ(Log.mid(0, 4), (QStringList{QStringLiteral("edit Bert"), QStringLiteral("manage tree"),
+                                        QStringLiteral("edit Anna"), QStringLiteral("manage tree")}));
+  EXPECT_TRUE(studies.Studies[studies.FindByName(QStringLiteral("Anna")).Position].Deleted);
+  EXPECT_EQ(Stored(12).Studies, QString::number(annId) + QLatin1Char('|'));
+}
+
+TEST_F(DayDialogTest, CancelAfterAddingAStudyLeavesTheDayAsItWas) {
+  days.Days[12].Magazines = 4;
+  days.SaveDay(12);
+  SetDialogHandler([&](QDialog &shown) {
+    auto &dialog = dynamic_cast<Tfrm_Day &>(shown);
+    QTreeWidgetItem *newStudy = dialog.tree_Studies->topLevelItem(0);
+    EXPECT_EQ(THtmlTree::AnchorsOf(newStudy), QStringList{QStringLiteral("add")});
+    emit dialog.tree_Studies->anchorClicked(newStudy, QStringLiteral("add"));
+    QTreeWidgetItem *dora = NodeNamed(dialog, QStringLiteral("Dora"));
+    EXPECT_EQ(dora, dialog.tree_Studies->topLevelItem(dialog.tree_Studies->topLevelItemCount() - 1));
+    EXPECT_TRUE(THtmlTree::HasCheckBox(dora));
+    EXPECT_FALSE(THtmlTree::IsTicked(dora));
+    dialog.spin_Magazines->setValue(9);
+    return int(QDialog::Rejected);
+  });
+  QTest::mouseClick(calendar.CellOfDay(12), Qt::LeftButton);
+
+  EXPECT_EQ(Log, (QStringList{QStringLiteral("add"), QStringLiteral("manage tree")}));
+  const TStudyLookup dora = studies.FindByName(QStringLiteral("Dora"));
+  ASSERT_TRUE(dora.Found());
+  EXPECT_GT(dora.ID, 0);
+  EXPECT_EQ(days.Days[12].Magazines, 4);
+  EXPECT_TRUE(days.Days[12].Studies.isEmpty());
+  EXPECT_EQ(Stored(12).Magazines, 4);
+}
+
+} // namespace
