@@ -213,22 +213,27 @@ void SetCrashExitHandlers(std::function<void()> restart, std::function<void()> c
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
-bool TApplication::notify(QObject *receiver, QEvent *event) {
+bool DeliverGuarded(QObject *receiver, QEvent *event, const std::function<bool()> &deliver) {
   try {
-    return QApplication::notify(receiver, event);
+    return deliver();
   } catch (const std::exception &error) {
     const QString where = receiver ? QString::fromLatin1(receiver->metaObject()->className()) +
                                          QStringLiteral(" ") + receiver->objectName()
                                    : QString();
-    ReportCrash(tr("An error occurred in the application."),
+    ReportCrash(QObject::tr("An error occurred in the application."),
                 QStringLiteral("exception    : ") + QString::fromLatin1(typeid(error).name()) +
                     QStringLiteral("\r\nmessage      : ") + QString::fromLocal8Bit(error.what()) +
                     QStringLiteral("\r\nevent        : ") + QString::number(event ? int(event->type()) : 0) +
                     QStringLiteral("\r\nreceiver     : ") + where);
   } catch (...) {
-    ReportCrash(tr("An error occurred in the application."), QStringLiteral("exception    : unknown"));
+    ReportCrash(QObject::tr("An error occurred in the application."),
+                QStringLiteral("exception    : unknown"));
   }
   return false;
+}
+
+bool TApplication::notify(QObject *receiver, QEvent *event) {
+  return DeliverGuarded(receiver, event, [&] { return QApplication::notify(receiver, event); });
 }
 
 TFreezeWatchdog::TFreezeWatchdog(int limitMs, int beatMs) : m_beat(std::make_unique<QTimer>()) {

@@ -52,6 +52,10 @@ TCrashChoice ReportCrash(const QString &headline, const QString &details);
 // Replaces what Restart and Close do (tests keep the test program running).
 void SetCrashExitHandlers(std::function<void()> restart, std::function<void()> close);
 
+// Delivers an event through `deliver`; an exception escaping it is reported (ReportCrash) and the
+// event counts as not handled, so the program goes on.
+bool DeliverGuarded(QObject *receiver, QEvent *event, const std::function<bool()> &deliver);
+
 // The application object of the program and of the GUI tests: it catches exceptions that
 // escape event handlers, reports them, and goes on when the user continues.
 class TApplication : public QApplication {

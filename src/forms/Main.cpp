@@ -1019,20 +1019,20 @@ bool Tfrm_Main::OpenUserWindow(const QString &name) {
 }
 
 bool Tfrm_Main::CloseUserWindow(const QString &name) {
-  Tfrm_User *user = FindUserWindow(name);
+  QPointer<Tfrm_User> user = FindUserWindow(name);
   if (!user)
     return false;
   if (auto *sub = qobject_cast<QMdiSubWindow *>(user->parentWidget()))
     sub->close();
   else
     user->close();
-  // The window saves its month as it goes; wait until it is really gone before the caller
-  // touches the user's files. Deferred deletions are run here, since this wait may itself sit
-  // inside an event handler.
-  for (int round = 0; FindUserWindow(name) && round < 300; ++round) {
+  // The window saves its month as it is freed; wait until it is really gone (not merely off the
+  // window list) before the caller touches the user's files. Deferred deletions are run here,
+  // since this wait may itself sit inside an event handler.
+  for (int round = 0; user && round < 300; ++round) {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (FindUserWindow(name))
+    if (user)
       QThread::msleep(100);
   }
   UpdateWindowActions();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "BaseForm.h"
+// The prompt as well: from outside this folder "Password.h" names the scrambler's header.
+#include "Password.h"
 
 class QLabel;
 class QLineEdit;
