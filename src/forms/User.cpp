@@ -4,6 +4,7 @@
 #include "BaseForm.h"
 #include "Clock.h"
 #include "ConfigClass.h"
+#include "Day.h"
 #include "DayData.h"
 #include "Folders.h"
 #include "General.h"
@@ -494,7 +495,27 @@ const TBaseDay &Tfrm_User::CalendarDayRecord(int day) const {
   return m_dayData->Days[day];
 }
 
-void Tfrm_User::EditDay(TCalendarDay *) {}
+void Tfrm_User::EditDay(TCalendarDay *cell) {
+  if (m_failed || !cell)
+    return;
+  TDayEditHost host;
+  host.Window = this;
+  host.UserName = m_userName;
+  host.Calendar = m_calendar.get();
+  host.DayData = m_dayData.get();
+  host.StudyData = m_studyData.get();
+  // Studies added or changed from the day dialog open over the day dialog.
+  host.AddStudy = [this](QWidget *owner, int *newIndex) {
+    return AddStudy(owner, TDialogPlace::OwnPosition, newIndex);
+  };
+  host.EditStudy = [this](QWidget *owner, int index) {
+    return EditStudy(owner, TDialogPlace::OwnPosition, index);
+  };
+  host.RefreshMonthViews = [this] { RefreshMonthViews(); };
+  host.RefreshRangeViews = [this] { RefreshRangeViews(); };
+  host.FillManageTree = [this] { FillManageTree(); };
+  ::EditDay(host, cell);
+}
 
 void Tfrm_User::JumpToMonth(int kind) {
   if (m_failed)

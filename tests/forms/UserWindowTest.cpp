@@ -1,5 +1,6 @@
 #include "Clock.h"
 #include "ConfigClass.h"
+#include "Day.h"
 #include "DayData.h"
 #include "Engine.h"
 #include "General.h"
@@ -602,6 +603,28 @@ TEST_F(UserWindowTest, RangeEndsNeverPassEachOtherAndSpanAtMost240Months) {
     window->GetSpinMonth(window->spin_RangeMonth2, year, month);
     EXPECT_EQ(window->pan_RangeMonth2->text(), MonthCaption(year, month)) << c.what;
   }
+}
+
+TEST_F(UserWindowTest, AClickedDayIsEditedSavedAndShown) {
+  ASSERT_TRUE(Open());
+  QString caption;
+  onDialog = [&](QDialog &dialog) {
+    auto *day = qobject_cast<Tfrm_Day *>(&dialog);
+    if (!day)
+      return int(QDialog::Rejected);
+    caption = day->windowTitle();
+    day->spin_Magazines->setValue(3);
+    return int(QDialog::Accepted);
+  };
+  TCalendarDay *cell = window->Calendar().CellOfDay(12);
+  ASSERT_NE(cell, nullptr);
+  window->EditDay(cell);
+  EXPECT_TRUE(caption.endsWith(QStringLiteral(" (Ann)"))) << caption.toStdString();
+  EXPECT_EQ(window->DayData().Days[12].Magazines, 3);
+  const auto rows = Rows(QStringLiteral("Days"), QStringLiteral(" WHERE Date = ?1"), {QDate(2011, 3, 12)});
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows[0].value(QStringLiteral("Magazines")).toInt(), 3);
+  EXPECT_TRUE(window->pan_Calendar1->Html().contains(QStringLiteral("3 Magazines")));
 }
 
 TEST_F(UserWindowTest, FailAndCloseReleasesTheWindowAfterTheEvent) {
