@@ -71,7 +71,9 @@ bool GenerateUser(const QString &folder, const QString &name, int years, TRandom
   while (month <= today && !owner.Failed()) {
     owner.Year = month.year();
     owner.Month = month.month();
+    // As the user window shows a month: its month record, then its days.
     months.Load();
+    days.LoadDays();
     // The leftover minutes of the month before move in now and then.
     if (random.Chance(0.4) && months.LeftoverMinutes() > 0)
       months.TransferMinutes();
@@ -81,7 +83,6 @@ bool GenerateUser(const QString &folder, const QString &name, int years, TRandom
     if (random.Chance(0.15))
       months.Notes = QStringLiteral("Notes for %1.").arg(month.toString(QStringLiteral("MMMM yyyy")));
 
-    days.LoadDays();
     const int lastDay =
         month.year() == today.year() && month.month() == today.month() ? today.day() : month.daysInMonth();
     for (int d = 1; d <= lastDay && !owner.Failed(); ++d) {
@@ -124,8 +125,10 @@ bool GenerateUser(const QString &folder, const QString &name, int years, TRandom
 } // namespace
 
 QStringList GenerateData(const QString &folder, int users, int years, unsigned seed) {
-  if (!QDir().mkpath(folder))
+  if (!QDir().mkpath(folder)) {
+    QTextStream(stderr) << "Cannot make the folder " << folder << '\n';
     return {};
+  }
   // Every day saved waits for the disk; written in memory first and copied over, years of
   // records take a moment instead of minutes.
   std::unique_ptr<QTemporaryDir> staging;
@@ -147,15 +150,23 @@ QStringList GenerateData(const QString &folder, int users, int years, unsigned s
         return {};
       }
     }
-    if (!GenerateUser(target, name, years, random))
+    try {
+      if (!GenerateUser(target, name, years, random))
+        return {};
+    } catch (const EDatabaseError &error) {
+      // The saves leave a table that will not even open to the caller.
+      QTextStream(stderr) << error.Message() << '\n';
       return {};
+    }
     names << name;
   }
   if (target != folder) {
     const QDir from(target);
     for (const QString &file : from.entryList(QDir::Files)) {
-      if (!QFile::copy(from.filePath(file), QDir(folder).filePath(file)))
+      if (!QFile::copy(from.filePath(file), QDir(folder).filePath(file))) {
+        QTextStream(stderr) << "Cannot write " << QDir(folder).filePath(file) << '\n';
         return {};
+      }
     }
   }
   return names;
@@ -180,10 +191,8 @@ int main(int argc, char **argv) {
     return 2;
   }
   const QStringList names = GenerateData(args[1], users, years);
-  if (names.isEmpty()) {
-    err << "a table could not be written\n";
-    return 1;
-  }
+  if (names.isEmpty())
+    return 1; // the reason went to stderr
   QTextStream(stdout) << "Wrote " << names.join(QStringLiteral(", ")) << " with " << years
                       << " years each to " << QDir(args[1]).absolutePath() << '\n';
   return 0;

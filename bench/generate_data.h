@@ -9,7 +9,8 @@
 
 // Writes `users` users with `years` years of plausible records each (ending with the current
 // month) into a data folder, through the table wrappers themselves. Returns the user names, or
-// an empty list when a table failed or the folder already holds one of the users.
+// an empty list, with the reason on stderr, when a table failed or the folder already holds one
+// of the users.
 QStringList GenerateData(const QString &folder, int users, int years, unsigned seed = 1);
 
 // Stands in for the user window when records are written or read without one: the shown month
