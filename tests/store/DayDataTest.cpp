@@ -203,6 +203,26 @@ TEST_F(DayDataTest, RemoveDuplicatesCountsWhatWent) {
   }
 }
 
+TEST_F(DayDataTest, OldTableIsDeduplicatedBeforeItsUpgrade) {
+  // Written before Modified and VideoShowings existed, with its index gone.
+  CreateRawTable(Dir(), DaysTableDef(), DaysTableDef().Base);
+  const QString insert = QStringLiteral("INSERT INTO \"Days\" (Date, Hours, Studies) VALUES (?1, ?2, ?3)");
+  ExecOn(Dir(), DaysTableDef(), insert, {QDate(2011, 3, 5), 1, QStringLiteral("3|")});
+  ExecOn(Dir(), DaysTableDef(), insert, {QDate(2011, 3, 5), 2, QString()});
+  ExecOn(Dir(), DaysTableDef(), insert, {QDate(2011, 3, 7), 3, QString()});
+
+  Show(2011, 3);
+  Months.Load();
+  Days.LoadDays();
+  ASSERT_FALSE(Owner.Failed()) << Owner.Errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(Days.Days[5].Hours, 1);
+  EXPECT_EQ(Days.Days[5].Studies, QStringLiteral("3|"));
+  EXPECT_EQ(Days.Days[7].VideoShowings, 0);
+  EXPECT_EQ(CountRows(Dir(), DaysTableDef()), 2);
+  Days.CalcMonthTotals();
+  EXPECT_EQ(Days.MonthTotals->Months[1].Hours, 4);
+}
+
 TEST_F(DayDataTest, RemoveDuplicatesOnAMissingTableReportsNothing) {
   EXPECT_EQ(Days.RemoveDuplicates(), 0);
   EXPECT_TRUE(Owner.Errors.isEmpty());
