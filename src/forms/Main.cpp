@@ -868,6 +868,8 @@ void Tfrm_Main::ApplySettings() {
     outbar_Users->setFlow(QListView::TopToBottom);
     outbar_Users->setWrapping(false);
     outbar_Users->setMovement(QListView::Static);
+    for (int i = 0; i < outbar_Users->count(); ++i)
+      outbar_Users->item(i)->setTextAlignment(ItemAlignment());
   }
   const int size = Config.LargerFont ? 9 : 8;
   const bool fontChanged = font().pointSize() != size;
@@ -1040,6 +1042,12 @@ bool Tfrm_Main::CloseUserWindow(const QString &name) {
   return true;
 }
 
+Qt::Alignment Tfrm_Main::ItemAlignment() const {
+  // Large icons carry their names centred below them; small ones beside them.
+  return outbar_Users->viewMode() == QListView::IconMode ? Qt::AlignHCenter | Qt::AlignTop
+                                                         : Qt::AlignLeft | Qt::AlignVCenter;
+}
+
 void Tfrm_Main::RefreshUserList() {
   outbar_Users->clear();
   const QColor background = outbar_Users->palette().color(QPalette::Base);
@@ -1051,11 +1059,11 @@ void Tfrm_Main::RefreshUserList() {
   for (const QString &name : names) {
     auto *item = new QListWidgetItem(m_userIcon, name, outbar_Users);
     item->setToolTip(name);
-    item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    item->setTextAlignment(ItemAlignment());
   }
   auto *item = new QListWidgetItem(m_newUserIcon, tr("New User..."), outbar_Users);
   item->setData(Qt::UserRole, true);
-  item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  item->setTextAlignment(ItemAlignment());
 }
 
 void Tfrm_Main::outbar_UsersExecuteItem(QListWidgetItem *item) {

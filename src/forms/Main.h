@@ -181,6 +181,7 @@ private:
   void UpdateWindowActions();
   void FillWindowMenu();
   QWidget *EditTarget() const;
+  Qt::Alignment ItemAlignment() const;
   void SetStatusText(const QString &text);
 
   QList<QIcon> m_toolbarImages;
