@@ -115,8 +115,9 @@ void Tfrm_User::FormCreate() {
   QSize client = main ? main->size() : QSize(900, 620);
   if (auto *frame = qobject_cast<QMainWindow *>(main); frame && frame->centralWidget())
     client = frame->centralWidget()->size();
-  resize(qMax(560, int(RoundHalfEven(0.8 * client.width()))),
-         qMax(400, int(RoundHalfEven(0.7 * client.height()))));
+  m_createdSize = QSize(qMax(560, int(RoundHalfEven(0.8 * client.width()))),
+                        qMax(400, int(RoundHalfEven(0.7 * client.height()))));
+  resize(m_createdSize);
 
   page_Control->setCurrentIndex(0);
   m_chartDisplay = 0;

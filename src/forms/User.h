@@ -109,6 +109,9 @@ public:
 
   QTextEdit *RichNotes() const { return rich_Notes; }
 
+  // The size the window was given at creation; the MDI frame starts at it.
+  QSize sizeHint() const override { return m_createdSize; }
+
   // Controls, named as the program names them (also their object names).
   QToolBar *toolbar_Month;
   QToolBar *toolbar_Range;
@@ -204,6 +207,7 @@ private:
   // Right clicks on the widget pop up the main window's Edit menu.
   void PopupEditMenu(QWidget *widget);
 
+  QSize m_createdSize;
   TDbConnection m_connection;
   std::unique_ptr<TCalendar> m_calendar;
   std::unique_ptr<TDayData> m_dayData;

@@ -5,6 +5,7 @@
 #include "ConfigClass.h"
 #include "DayData.h"
 #include "HtmlTree.h"
+#include "MainTestFixture.h"
 #include "MessageBox.h"
 #include "MonthData.h"
 #include "MonthlyGoal.h"
@@ -102,7 +103,10 @@ TEST(UserScreenshots, WindowTabsAndDialogs) {
     const struct {
       int page;
       const char *file;
-    } pages[] = {{0, "user-calendar.png"}, {1, "user-notes.png"}, {4, "user-managestudies.png"}};
+    } pages[] = {{0, "user-calendar.png"},
+                 {1, "user-notes.png"},
+                 {4, "user-managestudies.png"},
+                 {5, "user-rangetoolbar.png"}};
     for (const auto &p : pages) {
       window.page_Control->setCurrentIndex(p.page);
       if (p.page == 4)
@@ -143,6 +147,24 @@ TEST(UserScreenshots, WindowTabsAndDialogs) {
   SetMessageBoxHandler({});
   SetDialogHandler({});
   Config = saved;
+}
+
+// The user window as it sits in the main window's MDI area.
+class UserInMainScreenshot : public TMainFixture {};
+
+TEST_F(UserInMainScreenshot, UserWindowInTheMainWindow) {
+  const QString folder = qEnvironmentVariable("TV_SCREENSHOT_DIR");
+  if (folder.isEmpty())
+    GTEST_SKIP() << "set TV_SCREENSHOT_DIR to write the pictures";
+  TLocaleOverride locale(QLocale(QLocale::English, QLocale::UnitedStates));
+  TClockOverride clock(QDateTime(QDate(2011, 3, 15), QTime(10, 0)));
+  Tfrm_Main &main = StartMain();
+  main.resize(1100, 720);
+  main.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+  ASSERT_TRUE(main.OpenUserWindow(QStringLiteral("Ann")));
+  QTest::qWait(200);
+  Save(&main, folder, QStringLiteral("user-inmain.png"));
 }
 
 } // namespace
