@@ -5,12 +5,12 @@
 
 #include <QDir>
 #include <QSettings>
+#include <QStandardPaths>
 
 int main(int argc, char *argv[]) {
   TApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tallyvane"));
   QApplication::setOrganizationName(QString());
-  QApplication::setApplicationDisplayName(QStringLiteral("Tallyvane"));
   QApplication::setQuitOnLastWindowClosed(true);
   InstallTerminateHandler();
 
@@ -21,11 +21,28 @@ int main(int argc, char *argv[]) {
     return 0;
   }
 
+  // A restart after a crash must not find this copy still holding the lock.
+  SetCrashExitHandlers(
+      [&instance] {
+        instance.Release();
+        RestartProgram();
+      },
+      {});
+
   // The blank report forms, beside the program or in the installation's share folder.
   const QString programFolder = QCoreApplication::applicationDirPath();
   RegisterPictureLibrary({programFolder, QDir(programFolder).filePath(QStringLiteral("../share/tallyvane"))});
 
-  QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QString(), QStringLiteral("Tallyvane"));
+  // The settings of the current person, under the program's name alone: the registry key
+  // Software\Tallyvane on Windows, Tallyvane.conf in the configuration folder elsewhere (an empty
+  // organisation would otherwise become a folder of its own).
+#ifdef Q_OS_WIN
+  QSettings settings(QStringLiteral("HKEY_CURRENT_USER\\Software\\Tallyvane"), QSettings::NativeFormat);
+#else
+  QSettings settings(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                         QStringLiteral("/Tallyvane.conf"),
+                     QSettings::NativeFormat);
+#endif
   TStartOptions options;
   options.arguments = QCoreApplication::arguments().mid(1);
   options.settings = &settings;

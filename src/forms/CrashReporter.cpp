@@ -183,15 +183,10 @@ TCrashChoice ReportCrash(const QString &headline, const QString &details) {
     QDesktopServices::openUrl(QUrl(BugReportMailLink(report)));
     break;
   case TCrashChoice::Restart:
-    if (RestartHandler()) {
+    if (RestartHandler())
       RestartHandler()();
-    } else {
-      QStringList arguments = QCoreApplication::arguments();
-      if (!arguments.isEmpty())
-        arguments.removeFirst();
-      QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
-      std::_Exit(1);
-    }
+    else
+      RestartProgram();
     break;
   case TCrashChoice::Close:
     if (CloseHandler())
@@ -204,6 +199,14 @@ TCrashChoice ReportCrash(const QString &headline, const QString &details) {
     break;
   }
   return choice;
+}
+
+void RestartProgram() {
+  QStringList arguments = QCoreApplication::arguments();
+  if (!arguments.isEmpty())
+    arguments.removeFirst();
+  QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
+  std::_Exit(1);
 }
 
 void SetCrashExitHandlers(std::function<void()> restart, std::function<void()> close) {

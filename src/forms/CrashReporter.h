@@ -49,6 +49,8 @@ private:
 // Reports an error that no part of the program handled, and carries out the user's choice.
 // Returns the choice (Continue when the dialog was closed).
 TCrashChoice ReportCrash(const QString &headline, const QString &details);
+// Starts the program again with the same arguments and ends this copy at once.
+[[noreturn]] void RestartProgram();
 // Replaces what Restart and Close do (tests keep the test program running).
 void SetCrashExitHandlers(std::function<void()> restart, std::function<void()> close);
 

@@ -473,7 +473,8 @@ void Tfrm_Main::CreateActions() {
   connect(act_File_Delete, &QAction::triggered, this, [this] { act_File_DeleteExecute(); });
   connect(act_File_Password, &QAction::triggered, this, [this] { act_File_PasswordExecute(); });
   connect(act_File_DeleteLegacy, &QAction::triggered, this, [this] {
-    if (AskYesNo(this, tr("Are you certain you wish to delete legacy data files?")))
+    if (ShowMessage(this, QMessageBox::Warning, tr("Are you certain you wish to delete legacy data files?"),
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes)
       DeleteLegacyData();
   });
   connect(act_File_Exit, &QAction::triggered, this, &QWidget::close);

@@ -35,6 +35,17 @@ QString TSingleInstance::DefaultKey() {
   return QStringLiteral("Tallyvane-") + QString::fromLatin1(hash);
 }
 
+void TSingleInstance::Release() {
+  if (m_server) {
+    m_server->close();
+    delete m_server;
+    m_server = nullptr;
+  }
+  if (m_lock)
+    m_lock->unlock();
+  m_primary = false;
+}
+
 QString TSingleInstance::ServerName() const {
   return m_key;
 }

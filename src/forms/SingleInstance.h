@@ -25,6 +25,9 @@ public:
   // Sends "restore" to the running copy; false when none answered.
   bool SendRestore(int timeoutMs = 2000);
 
+  // Gives up the lock and stops listening, so a new copy can start (a restart).
+  void Release();
+
   bool IsPrimary() const { return m_primary; }
   QString ServerName() const;
   static QString DefaultKey();

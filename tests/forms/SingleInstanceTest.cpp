@@ -40,6 +40,10 @@ TEST(SingleInstance, TheLockIsFreeAgainWhenTheFirstEnds) {
   }
   TSingleInstance next(key, runtime.path());
   EXPECT_TRUE(next.Start());
+  // A copy that restarts itself gives the lock up first.
+  next.Release();
+  TSingleInstance restarted(key, runtime.path());
+  EXPECT_TRUE(restarted.Start());
 }
 
 TEST(SingleInstance, NobodyAnswersWithoutAFirstCopy) {
