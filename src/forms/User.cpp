@@ -377,6 +377,10 @@ void Tfrm_User::CreatePages() {
 // Opening and closing
 
 bool Tfrm_User::LoadUser() {
+  // A window loads its user once; asking again changes nothing.
+  if (m_loadStarted)
+    return m_unlocked && !m_failed;
+  m_loadStarted = true;
   m_unlocked = false;
   if (m_failed)
     return false;

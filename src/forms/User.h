@@ -220,6 +220,7 @@ private:
   QString m_userName;
   bool m_failed = false;
   bool m_unlocked = false;
+  bool m_loadStarted = false;
   bool m_closing = false;
   int m_chartDisplay = 0;
   bool m_loadingNotes = false;

@@ -166,6 +166,12 @@ TEST_F(UserWindowTest, NewUserOpensOnThisMonthWithNothingRecorded) {
   EXPECT_EQ(window->page_Control->count(), 7);
   EXPECT_TRUE(messages.isEmpty()) << MessageTexts().join(QLatin1Char('\n')).toStdString();
 
+  // Loading again asks nothing and reads nothing.
+  window->JumpToMonth(1);
+  EXPECT_TRUE(window->LoadUser());
+  EXPECT_EQ(window->ShownMonth(), 4);
+  window->JumpToMonth(0);
+
   window->mnu_JumpPopup();
   EXPECT_TRUE(window->act_Jump_This_Month->isChecked());
   EXPECT_FALSE(window->act_Jump_Next_Month->isChecked());
