@@ -453,9 +453,7 @@ TScanChoice Tfrm_User::AskScanDatabase(bool daysTicked, bool monthsTicked) {
 }
 
 void Tfrm_User::SetNotesText(const QString &text) {
-  m_loadingNotes = true;
   rich_Notes->setPlainText(text);
-  m_loadingNotes = false;
 }
 
 void Tfrm_User::closeEvent(QCloseEvent *event) {

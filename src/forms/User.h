@@ -108,6 +108,9 @@ public:
   void FillManageTree();
 
   QTextEdit *RichNotes() const { return rich_Notes; }
+  // Right clicks on the widget pop up the main window's Edit menu (the notes, the slip pictures,
+  // the chart and the review).
+  void PopupEditMenu(QWidget *widget);
 
   // The size the window was given at creation; the MDI frame starts at it.
   QSize sizeHint() const override { return m_createdSize; }
@@ -204,8 +207,6 @@ private:
   void CreatePages();
   void SetShownMonth(int year, int month);
   void UpdateEditActions();
-  // Right clicks on the widget pop up the main window's Edit menu.
-  void PopupEditMenu(QWidget *widget);
 
   QSize m_createdSize;
   TDbConnection m_connection;
@@ -223,5 +224,4 @@ private:
   bool m_loadStarted = false;
   bool m_closing = false;
   int m_chartDisplay = 0;
-  bool m_loadingNotes = false;
 };
