@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
@@ -81,6 +82,17 @@ TEST_F(MainScreenshots, MainWindowAndDialogs) {
   Save(&main, folder, QStringLiteral("main-small-icons.png"));
   Config.SmallUserIcons = false;
   Config.Apply();
+
+  // A maximized user: its buttons move into the menu bar; the Window menu lists the users.
+  ASSERT_TRUE(main.OpenUserWindow(QStringLiteral("Ann Smith")));
+  main.mdi_Area->currentSubWindow()->showMaximized();
+  Save(&main, folder, QStringLiteral("main-maximized.png"));
+  main.mnu_Win->popup(main.mapToGlobal(QPoint(60, 20)));
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(main.mnu_Win));
+  Save(main.mnu_Win, folder, QStringLiteral("main-window-menu.png"));
+  main.mnu_Win->close();
+  main.mdi_Area->currentSubWindow()->showNormal();
+  main.CloseUserWindow(QStringLiteral("Ann Smith"));
 
   {
     Tfrm_NewUser dialog(&main);
