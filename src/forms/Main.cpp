@@ -795,21 +795,16 @@ void Tfrm_Main::SetMaximized() {
 }
 
 QRect Tfrm_Main::Bounds() const {
-  // A maximized window remembers where it stood before, so it comes back there when restored.
-  if (isMaximized() && !normalGeometry().isEmpty()) {
-    const QRect normal = normalGeometry();
-    const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
-                         frameGeometry().right() - geometry().right(),
-                         frameGeometry().bottom() - geometry().bottom());
-    return normal.marginsAdded(frame);
-  }
-  return frameGeometry();
+  // The client rectangle: the frame is unknown before the window is first shown, so the
+  // placement is kept without it and comes back the same size at every start. A maximized
+  // window remembers where it stood before, so it comes back there when restored.
+  if (isMaximized() && !normalGeometry().isEmpty())
+    return normalGeometry();
+  return geometry();
 }
 
 void Tfrm_Main::SetBounds(const QRect &bounds) {
-  const QSize frameExtra = frameGeometry().size() - size();
-  move(bounds.topLeft());
-  resize(bounds.size() - frameExtra);
+  setGeometry(bounds);
 }
 
 QRect Tfrm_Main::MonitorBounds(const QRect &bounds) const {

@@ -317,3 +317,27 @@ TEST(MainWindow, PicturesComeFromOurResources) {
   EXPECT_FALSE(window.Wallpaper().isNull());
   Config.SetDefaults();
 }
+
+TEST_F(TMainFixture, PlacementComesBackAtTheNextStart) {
+  QRect placed;
+  {
+    Tfrm_Main &first = StartMain();
+    placed = first.geometry();
+    first.close();
+  }
+  auto stored = m_settings.reopen();
+  EXPECT_EQ(QRect(stored->value(QStringLiteral("WindowLeft")).toInt(),
+                  stored->value(QStringLiteral("WindowTop")).toInt(),
+                  stored->value(QStringLiteral("WindowWidth")).toInt(),
+                  stored->value(QStringLiteral("WindowHeight")).toInt()),
+            placed);
+  EXPECT_EQ(stored->value(QStringLiteral("WindowMaximized")).toInt(), 0);
+  {
+    Tfrm_Main &second = StartMain();
+    EXPECT_EQ(second.size(), placed.size()); // the same size again, never a frame larger
+    second.showMaximized();
+    second.close();
+  }
+  EXPECT_EQ(m_settings.reopen()->value(QStringLiteral("WindowMaximized")).toInt(), 1);
+  EXPECT_TRUE(StartMain().isMaximized());
+}
