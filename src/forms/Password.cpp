@@ -7,6 +7,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+void SetPasswordEcho(QLineEdit *box) {
+  box->setEchoMode(QLineEdit::Password);
+  // Each typed character shows as "*", whatever the style's own mask character.
+  box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+}
+
 Tfrm_Password::Tfrm_Password(QWidget *owner) : Tfrm_Base(owner) {
   setObjectName(QStringLiteral("frm_Password"));
   setWindowTitle(tr("Password Protected"));
@@ -28,7 +34,7 @@ Tfrm_Password::Tfrm_Password(QWidget *owner) : Tfrm_Base(owner) {
   txt_Password->setObjectName(QStringLiteral("txt_Password"));
   txt_Password->setGeometry(18, 110, 245, 23);
   txt_Password->setMaxLength(MaxPasswordLength);
-  txt_Password->setEchoMode(QLineEdit::Password);
+  SetPasswordEcho(txt_Password);
   lab_2->setBuddy(txt_Password);
 
   cmd_OK->setEnabled(false);

@@ -30,5 +30,8 @@ public:
 // false without one. Each opening is one attempt.
 bool AskForPassword(QWidget *owner, const QString &userName, const QString &auth);
 
+// Makes a box show its text as "*" characters.
+void SetPasswordEcho(QLineEdit *box);
+
 // The longest password the boxes take.
 inline constexpr int MaxPasswordLength = 16;

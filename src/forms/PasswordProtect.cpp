@@ -60,7 +60,7 @@ Tfrm_PasswordProtect::Tfrm_PasswordProtect(QWidget *owner) : Tfrm_Base(owner) {
   lab_5->setBuddy(txt_Verify);
   for (QLineEdit *box : {txt_Password, txt_Verify}) {
     box->setMaxLength(MaxPasswordLength);
-    box->setEchoMode(QLineEdit::Password);
+    SetPasswordEcho(box);
     connect(box, &QLineEdit::textChanged, this, [this] { txt_PasswordChange(); });
   }
 
