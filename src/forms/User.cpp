@@ -456,11 +456,6 @@ void Tfrm_User::SetNotesText(const QString &text) {
   rich_Notes->setPlainText(text);
 }
 
-void Tfrm_User::closeEvent(QCloseEvent *event) {
-  m_closing = true;
-  QMainWindow::closeEvent(event);
-}
-
 void Tfrm_User::changeEvent(QEvent *event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow())

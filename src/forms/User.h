@@ -197,7 +197,6 @@ public:
   static constexpr int MaxNotesLength = 30000;
 
 protected:
-  void closeEvent(QCloseEvent *event) override;
   void changeEvent(QEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -222,6 +221,5 @@ private:
   bool m_failed = false;
   bool m_unlocked = false;
   bool m_loadStarted = false;
-  bool m_closing = false;
   int m_chartDisplay = 0;
 };
