@@ -1112,8 +1112,10 @@ void Tfrm_Main::act_File_RenameExecute() {
   const bool wasOpen = CloseUserWindow(oldName);
   RenameUserFiles(oldName, newName);
   RefreshUserList();
+  // Opening a name that has no tables would make a new, empty user; when the files could not
+  // be renamed, the user comes back under its old name instead.
   if (wasOpen)
-    OpenUserWindow(newName);
+    OpenUserWindow(UserExists(newName) ? newName : oldName);
 }
 
 void Tfrm_Main::act_File_DeleteExecute() {

@@ -324,6 +324,25 @@ TEST_F(UserManagement, RenameAnOpenProtectedUser) {
   EXPECT_TRUE(Messages.empty());
 }
 
+TEST_F(UserManagement, RenameThatCannotHappenReopensTheOldUser) {
+  StartMain();
+  MakeUsers({QStringLiteral("Ann")});
+  // A file set this large is not one user's tables, so nothing is renamed.
+  for (int i = 0; i < 32; ++i)
+    WriteTestFile(DataFile(QStringLiteral("Ann (extra %1).adt").arg(i)), "x");
+  ASSERT_TRUE(Main().OpenUserWindow(QStringLiteral("Ann")));
+  AnswerDialog<Tfrm_RenameUser>([](Tfrm_RenameUser &dialog) {
+    Tick(dialog.tree_Users, QStringLiteral("Ann"));
+    dialog.txt_NewName->setText(QStringLiteral("Anna"));
+    dialog.cmd_OK->click();
+    return dialog.result();
+  });
+  Main().act_File_Rename->trigger();
+  EXPECT_FALSE(QFile::exists(UserTablePath(QStringLiteral("Anna"), QStringLiteral("User"))));
+  EXPECT_NE(FindUserWindow(QStringLiteral("Ann")), nullptr);
+  EXPECT_EQ(FindUserWindow(QStringLiteral("Anna")), nullptr);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Delete User
 
