@@ -645,7 +645,9 @@ void Tfrm_Main::CreateUserPanel() {
   connect(outbar_Users, &QListWidget::customContextMenuRequested, this,
           [this](const QPoint &pos) { mnu_File->popup(outbar_Users->viewport()->mapToGlobal(pos)); });
   outbar_Users->installEventFilter(this);
-  RefreshUserList();
+  // The users are listed by the start-up, once the data folder is known.
+  auto *item = new QListWidgetItem(m_newUserIcon, tr("New User..."), outbar_Users);
+  item->setData(Qt::UserRole, true);
 }
 
 void Tfrm_Main::CreateStatusBar() {
