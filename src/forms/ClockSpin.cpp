@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace {
 
@@ -36,7 +37,11 @@ TClockSpin::TClockSpin(QWidget *parent) : QAbstractSpinBox(parent) {
 QString TClockSpin::HoursToText(double hours) {
   int minutes = int(RoundHalfEven(hours * 60.0));
   minutes = std::clamp(minutes, 0, LastMinuteOfDay);
-  return QLocale().toString(QTime(minutes / 60, minutes % 60), QLocale::ShortFormat);
+  // A short time has hours and minutes; some locales' short formats carry seconds too.
+  static const QRegularExpression seconds(QStringLiteral("[:.]?s+"));
+  QString format = QLocale().timeFormat(QLocale::ShortFormat);
+  format.remove(seconds);
+  return QLocale().toString(QTime(minutes / 60, minutes % 60), format);
 }
 
 double TClockSpin::TextToHours(const QString &text) {

@@ -88,6 +88,7 @@ Tfrm_Day::Tfrm_Day(const TDayEditHost &host, int year, int month, int day)
   tree_Studies = new THtmlTree(this);
   tree_Studies->setObjectName(QStringLiteral("tree_Studies"));
   tree_Studies->setGeometry(RightLeft, TreeTop, TreeWidth, TreeHeight);
+  tree_Studies->setRootIsDecorated(false);
   lab_Studies->setBuddy(tree_Studies);
   Anchor(tree_Studies, Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
   m_studyTree = std::make_unique<THtmlStoreTree>(tree_Studies);

@@ -166,10 +166,13 @@ void TCalendarDay::enterEvent(QEnterEvent *event) {
 // Calendar
 
 TCalendar::TCalendar(TCalendarOwner *owner, QWidget *panel) : Owner(owner), Panel(panel) {
+  // The captions are always shown, also when the panel is already on screen.
   Controls[0] = new TMonthLabel(this, panel);
+  Controls[0]->show();
   for (int i = 1; i <= 7; ++i) {
     auto *header = new TCalendarHeader(this, panel);
     header->setObjectName(QStringLiteral("lab_Weekday%1").arg(i));
+    header->show();
     Controls[size_t(42 + i)] = header;
   }
   for (int i = 1; i <= CalendarCellCount; ++i) {

@@ -50,6 +50,11 @@ TEST(ClockSpin, ShowsTheLocaleShortTimeFormat) {
     EXPECT_DOUBLE_EQ(TClockSpin::TextToHours(TClockSpin::HoursToText(0)), 0.0);
     EXPECT_DOUBLE_EQ(TClockSpin::TextToHours(TClockSpin::HoursToText(12)), 12.0);
   }
+  {
+    // A short format with seconds still shows hours and minutes only.
+    TLocaleOverride locale(QLocale::c());
+    EXPECT_EQ(TClockSpin::HoursToText(9.5), QStringLiteral("09:30"));
+  }
   TLocaleOverride locale(German);
   EXPECT_EQ(TClockSpin::HoursToText(9.5), QStringLiteral("09:30"));
   EXPECT_EQ(TClockSpin::HoursToText(24), QStringLiteral("23:59"));
