@@ -2,7 +2,7 @@
 
 // The scrambler and hashing live in the common layer under the same unit name; a window that
 // includes this header gets both.
-#include "../common/Password.h"
+#include "PasswordHash.h"
 #include "BaseForm.h"
 
 class QLabel;

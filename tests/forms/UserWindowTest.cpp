@@ -12,7 +12,7 @@
 #include "MonthlyGoal.h"
 // The prompt's unit shares its name with the common password routines, which come first on the
 // test's include path.
-#include "../../src/forms/Password.h"
+#include "Password.h"
 #include "ScanDb.h"
 #include "SelectMonth.h"
 #include "Study.h"

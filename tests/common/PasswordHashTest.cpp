@@ -1,4 +1,4 @@
-#include "Password.h"
+#include "PasswordHash.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
