@@ -166,15 +166,17 @@ TEST_F(DayDialogTest, SubscriptionsOrVideoShowingsRowFollowsTheYear) {
 }
 
 TEST_F(DayDialogTest, HiddenRowShrinksTheStudyListWithTheDialog) {
-  Tfrm_Day full(host, 2010, 3, 15);
-  full.Load(TDay());
-  full.show();
-  Tfrm_Day shorter(host, 2003, 3, 15);
-  shorter.Load(TDay());
-  shorter.show();
-  EXPECT_EQ(full.tree_Studies->geometry(), QRect(201, 72, 201, 169 - 28));
-  EXPECT_EQ(shorter.tree_Studies->geometry(), QRect(201, 72, 201, 169));
-  EXPECT_EQ(full.cmd_OK->geometry().bottom(), 270 - 8 - 1);
+  Tfrm_Day withoutRow(host, 2010, 3, 15);
+  withoutRow.Load(TDay());
+  withoutRow.show();
+  Tfrm_Day withRow(host, 2003, 3, 15);
+  withRow.Load(TDay());
+  withRow.show();
+  EXPECT_EQ(withoutRow.tree_Studies->geometry(), QRect(201, 72, 201, 169 - 28));
+  EXPECT_EQ(withRow.tree_Studies->geometry(), QRect(201, 72, 201, 169));
+  // The buttons stay at the bottom of the shorter dialog.
+  EXPECT_EQ(withoutRow.cmd_OK->geometry().bottom(), 270 - 8 - 1);
+  EXPECT_EQ(withRow.cmd_OK->geometry().bottom(), 298 - 8 - 1);
 }
 
 TEST_F(DayDialogTest, CaptionCountsAndHeldStudiesAreShown) {
