@@ -25,10 +25,12 @@ TCalendarImage::TCalendarImage(TCalendar *calendar, QWidget *parent) : QWidget(p
 }
 
 void TCalendarImage::paintEvent(QPaintEvent *) {
-  if (m_picture.isNull())
-    return;
   QPainter painter(this);
-  painter.drawImage(QPoint(0, 0), m_picture);
+  // Before its first drawing a control shows the panel's background.
+  if (m_picture.isNull())
+    painter.fillRect(rect(), palette().window());
+  else
+    painter.drawImage(QPoint(0, 0), m_picture);
 }
 
 QImage TCalendarImage::NewPicture() const {

@@ -9,6 +9,9 @@
 std::array<TCalendarCell, CalendarCellCount> CalendarCells(int year, int month, const QDate &today,
                                                            bool allowEditFuture) {
   std::array<TCalendarCell, CalendarCellCount> cells{};
+  // Before the window has set a month every cell stays hidden.
+  if (!QDate(year, month, 1).isValid())
+    return cells;
   const TMonthInfo info = MonthInfo(year, month);
   for (int i = 1; i <= CalendarCellCount; ++i) {
     TCalendarCell &cell = cells[size_t(i - 1)];

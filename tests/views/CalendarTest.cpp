@@ -108,6 +108,9 @@ TEST(CalendarCells, TodayAndPastDaysAreEditableFutureOnlyWhenAllowed) {
     EXPECT_TRUE(!cell.Visible || (cell.Editable && !cell.IsToday));
   for (const TCalendarCell &cell : CalendarCells(2011, 4, today, false))
     EXPECT_FALSE(cell.Editable);
+  // No month set yet (the window starts with year and month 0).
+  for (const TCalendarCell &cell : CalendarCells(0, 0, today, true))
+    EXPECT_FALSE(cell.Visible || cell.Editable || cell.Day);
 }
 
 TEST(CalendarLayout, SharesSevenAndAHalfRowsWithHalvesGoingToEven) {
