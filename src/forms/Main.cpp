@@ -348,6 +348,15 @@ Tfrm_Main::Tfrm_Main(QWidget *parent) : QMainWindow(parent) {
 }
 
 Tfrm_Main::~Tfrm_Main() {
+  // From here on this is no longer a whole main window: signals that arrive while Qt tears
+  // down the children (focus moves, the last sub-window deactivating) must not reach it.
+  m_editTimer->stop();
+  disconnect(qApp, nullptr, this, nullptr);
+  disconnect(QApplication::clipboard(), nullptr, this, nullptr);
+  disconnect(mdi_Area, nullptr, this, nullptr);
+  // User windows save their month as they go; let them do it while the frame still stands.
+  for (QMdiSubWindow *sub : mdi_Area->subWindowList())
+    delete sub;
   SaveSettings();
   SetProgressSink({});
   Config.SetApplyHandler({});
