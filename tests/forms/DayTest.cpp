@@ -15,6 +15,7 @@
 #include "TimeCalc.h"
 #include "TimeSpin.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -327,6 +328,36 @@ TEST_F(DayDialogTest, CancelAfterAddingAStudyLeavesTheDayAsItWas) {
   EXPECT_EQ(days.Days[12].Magazines, 4);
   EXPECT_TRUE(days.Days[12].Studies.isEmpty());
   EXPECT_EQ(Stored(12).Magazines, 4);
+}
+
+} // namespace
+
+namespace {
+
+// The calculator's label shortcut runs it exactly once; the button is no tab stop.
+TEST_F(DayDialogTest, CalculatorShortcutRunsItOnce) {
+  Tfrm_Day dialog(host, 2010, 3, 15);
+  dialog.Load(TDay());
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  int runs = 0;
+  SetDialogHandler([&](QDialog &shown) {
+    EXPECT_NE(dynamic_cast<Tfrm_TimeCalc *>(&shown), nullptr);
+    ++runs;
+    return int(QDialog::Rejected);
+  });
+  QTest::keyClick(&dialog, Qt::Key_C, Qt::AltModifier);
+  QTest::qWait(20);
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(dialog.spin_Time->hasFocus());
+
+  // Tabbing through the dialog never lands on the button.
+  for (int i = 0; i < 12; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), dialog.calc_Time);
+  }
+  EXPECT_EQ(runs, 1);
 }
 
 } // namespace
