@@ -15,20 +15,12 @@ QStringList GenerateData(const QString &folder, int users, int years, unsigned s
 
 // Stands in for the user window when records are written or read without one: the shown month
 // and the range are plain fields, table failures go to stderr.
-class TBatchOwner : public TStoreOwner {
+class TBatchOwner : public TFixedMonthOwner {
 public:
   TBatchOwner(const QString &folder, const QString &user) : m_name(user), m_conn(folder) {}
 
   QString UserName() const override { return m_name; }
   TDbConnection &Connection() override { return m_conn; }
-  int ShownYear() const override { return Year; }
-  int ShownMonth() const override { return Month; }
-  void GetRange(int &firstYear, int &firstMonth, int &lastYear, int &lastMonth) const override {
-    firstYear = RangeFirstYear;
-    firstMonth = RangeFirstMonth;
-    lastYear = RangeLastYear;
-    lastMonth = RangeLastMonth;
-  }
   bool Failed() const override { return m_failed; }
   void FailAndClose() override { m_failed = true; }
   void ShowTableError(const QString &message) override { QTextStream(stderr) << message << '\n'; }
@@ -37,10 +29,6 @@ public:
   bool CtrlHeldAtOpening() const override { return false; }
   bool AltHeldAtOpening() const override { return false; }
   TScanChoice AskScanDatabase(bool, bool) override { return {}; }
-
-  int Year = 0;
-  int Month = 0;
-  int RangeFirstYear = 0, RangeFirstMonth = 0, RangeLastYear = 0, RangeLastMonth = 0;
 
 private:
   QString m_name;

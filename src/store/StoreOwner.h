@@ -50,3 +50,21 @@ public:
   // The month notes editor takes the text of the month just loaded.
   virtual void SetNotesText(const QString &text) { (void)text; }
 };
+
+// An owner without a window, whose shown month and range are plain fields: for reading and
+// writing records from a tool or a test. The messages are left to the class that derives.
+class TFixedMonthOwner : public TStoreOwner {
+public:
+  int ShownYear() const override { return Year; }
+  int ShownMonth() const override { return Month; }
+  void GetRange(int &firstYear, int &firstMonth, int &lastYear, int &lastMonth) const override {
+    firstYear = RangeFirstYear;
+    firstMonth = RangeFirstMonth;
+    lastYear = RangeLastYear;
+    lastMonth = RangeLastMonth;
+  }
+
+  int Year = 0;
+  int Month = 0;
+  int RangeFirstYear = 0, RangeFirstMonth = 0, RangeLastYear = 0, RangeLastMonth = 0;
+};

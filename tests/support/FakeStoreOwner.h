@@ -11,21 +11,13 @@
 #include <functional>
 #include <vector>
 
-class TFakeStoreOwner : public TStoreOwner {
+class TFakeStoreOwner : public TFixedMonthOwner {
 public:
   explicit TFakeStoreOwner(const QString &dataFolder, const QString &userName = QStringLiteral("Ann"))
       : Name(userName), Conn(dataFolder) {}
 
   QString UserName() const override { return Name; }
   TDbConnection &Connection() override { return Conn; }
-  int ShownYear() const override { return Year; }
-  int ShownMonth() const override { return Month; }
-  void GetRange(int &firstYear, int &firstMonth, int &lastYear, int &lastMonth) const override {
-    firstYear = RangeFirstYear;
-    firstMonth = RangeFirstMonth;
-    lastYear = RangeLastYear;
-    lastMonth = RangeLastMonth;
-  }
   bool Failed() const override { return IsFailed; }
   void FailAndClose() override {
     IsFailed = true;
@@ -64,12 +56,9 @@ public:
     ScanAsked.clear();
   }
 
-  // Settings the tests change.
+  // Settings the tests change, besides the shown month and the range.
   QString Name;
   TDbConnection Conn;
-  int Year = 0;
-  int Month = 0;
-  int RangeFirstYear = 0, RangeFirstMonth = 0, RangeLastYear = 0, RangeLastMonth = 0;
   bool IsFailed = false;
   bool CtrlHeld = false;
   bool AltHeld = false;
