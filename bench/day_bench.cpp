@@ -6,33 +6,12 @@
 
 #include "Clock.h"
 #include "DataClass.h"
-#include "generate_data.h"
+#include "bench_data.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <cstdio>
 #include <sqlite3.h>
 
 namespace {
-
-struct TDataSet {
-  QTemporaryDir Folder;
-  QString User;
-};
-
-TDataSet &Data() {
-  static TDataSet data;
-  return data;
-}
-
-void Check(bool ok, const char *what) {
-  if (!ok) {
-    std::fprintf(stderr, "%s\n", what);
-    std::exit(1);
-  }
-}
 
 // The records of an open user window showing this month, with a range of `months` months
 // ending this month.
@@ -135,13 +114,5 @@ BENCHMARK(BM_DayEditAfterOKFloor)->Arg(12)->Arg(240)->Unit(benchmark::kMilliseco
 } // namespace
 
 int main(int argc, char **argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  Check(Data().Folder.isValid(), "no temp folder");
-  const QStringList users = GenerateData(Data().Folder.path(), 1, 30);
-  Check(users.size() == 1, "generating the data set failed");
-  Data().User = users.first();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks(argc, argv, 30);
 }

@@ -4,28 +4,14 @@
 
 #include "Clock.h"
 #include "DataClass.h"
-#include "generate_data.h"
+#include "bench_data.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <cstdio>
 #include <memory>
 #include <sqlite3.h>
 
 namespace {
-
-struct TDataSet {
-  QTemporaryDir Folder;
-  QString User;
-};
-
-TDataSet &Data() {
-  static TDataSet data;
-  return data;
-}
 
 QString FileOf(const QString &suffix) {
   return QDir(Data().Folder.path())
@@ -51,13 +37,6 @@ struct TOpenUser {
     Days.LoadDays();
   }
 };
-
-void Check(bool ok, const char *what) {
-  if (!ok) {
-    std::fprintf(stderr, "%s\n", what);
-    std::exit(1);
-  }
-}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -203,13 +182,5 @@ BENCHMARK(BM_RemoveDuplicates)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  Check(Data().Folder.isValid(), "no temp folder");
-  const QStringList users = GenerateData(Data().Folder.path(), 1, 30);
-  Check(users.size() == 1, "generating the data set failed");
-  Data().User = users.first();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks(argc, argv, 30);
 }
