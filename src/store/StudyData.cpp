@@ -59,8 +59,11 @@ void TStudyData::Load() {
   std::unique_ptr<TDbQuery> query;
   try {
     table = OpenTable();
-    query = std::make_unique<TDbQuery>(*table, QStringLiteral("SELECT * FROM ") + QuotedTableName() +
-                                                   QStringLiteral(" ORDER BY Name ASC ;"));
+    // Name order as the user reads it: "adam" before "Bob"; names equal but for case in a fixed
+    // order among themselves.
+    query = std::make_unique<TDbQuery>(*table,
+                                       QStringLiteral("SELECT * FROM ") + QuotedTableName() +
+                                           QStringLiteral(" ORDER BY Name COLLATE NOCASE ASC, Name ASC ;"));
   } catch (const EDatabaseError &) {
     Fail(TTableError::Open);
     return;

@@ -116,6 +116,19 @@ TEST_F(StudyDataTest, NewStudyGetsItsIdAndLoadsBackByName) {
   EXPECT_EQ(CountRows(Dir(), StudiesTableDef()), 2);
 }
 
+TEST_F(StudyDataTest, LoadSortsNamesWithoutRegardToCase) {
+  Studies.Load();
+  for (const char *name : {"Zoe", "adam", "Bob", "ann", "Ann"})
+    Add(QString::fromLatin1(name));
+  TStudyData again(Owner);
+  again.Load();
+  QStringList names;
+  for (int i = 1; i <= again.Count; ++i)
+    names << again.Studies[i].Name;
+  EXPECT_EQ(names, (QStringList{QStringLiteral("adam"), QStringLiteral("Ann"), QStringLiteral("ann"),
+                                QStringLiteral("Bob"), QStringLiteral("Zoe")}));
+}
+
 TEST_F(StudyDataTest, DaySavedWithANewStudyTickedStoresItsId) {
   Studies.Load();
   Add(QStringLiteral("Bob"));
