@@ -48,6 +48,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <type_traits>
 
 Tfrm_Main *frm_Main = nullptr;
 
@@ -100,6 +101,17 @@ QLineEdit *LineEditOf(QWidget *widget) {
   if (auto *spin = qobject_cast<QAbstractSpinBox *>(widget))
     return spin->findChild<QLineEdit *>();
   return nullptr;
+}
+
+// Runs `op` on an edit control of whichever kind it is (a spin box through its line edit);
+// nothing happens for any other widget.
+template <class TOp> void WithEditControl(QWidget *widget, TOp op) {
+  if (QLineEdit *line = LineEditOf(widget))
+    op(line);
+  else if (auto *text = qobject_cast<QTextEdit *>(widget))
+    op(text);
+  else if (auto *plain = qobject_cast<QPlainTextEdit *>(widget))
+    op(plain);
 }
 
 // The small find dialog of the notes editor: the editor searches its own text and beeps when
@@ -496,60 +508,18 @@ void Tfrm_Main::CreateActions() {
   connect(act_Help_Contents, &QAction::triggered, this, [this] { ShowHelpContents(this); });
 
   // The standard edit commands work on the focused edit control.
-  connect(act_Edit_Cut, &QAction::triggered, this, [this] {
-    QWidget *w = EditTarget();
-    if (auto *line = LineEditOf(w))
-      line->cut();
-    else if (auto *text = qobject_cast<QTextEdit *>(w))
-      text->cut();
-    else if (auto *plain = qobject_cast<QPlainTextEdit *>(w))
-      plain->cut();
-  });
-  connect(act_Edit_Copy, &QAction::triggered, this, [this] {
-    QWidget *w = EditTarget();
-    if (auto *line = LineEditOf(w))
-      line->copy();
-    else if (auto *text = qobject_cast<QTextEdit *>(w))
-      text->copy();
-    else if (auto *plain = qobject_cast<QPlainTextEdit *>(w))
-      plain->copy();
-  });
-  connect(act_Edit_Paste, &QAction::triggered, this, [this] {
-    QWidget *w = EditTarget();
-    if (auto *line = LineEditOf(w))
-      line->paste();
-    else if (auto *text = qobject_cast<QTextEdit *>(w))
-      text->paste();
-    else if (auto *plain = qobject_cast<QPlainTextEdit *>(w))
-      plain->paste();
-  });
-  connect(act_Edit_SelAll, &QAction::triggered, this, [this] {
-    QWidget *w = EditTarget();
-    if (auto *line = LineEditOf(w))
-      line->selectAll();
-    else if (auto *text = qobject_cast<QTextEdit *>(w))
-      text->selectAll();
-    else if (auto *plain = qobject_cast<QPlainTextEdit *>(w))
-      plain->selectAll();
-  });
-  connect(act_Edit_Delete, &QAction::triggered, this, [this] {
-    QWidget *w = EditTarget();
-    if (auto *line = LineEditOf(w))
-      line->del();
-    else if (auto *text = qobject_cast<QTextEdit *>(w))
-      text->textCursor().removeSelectedText();
-    else if (auto *plain = qobject_cast<QPlainTextEdit *>(w))
-      plain->textCursor().removeSelectedText();
-  });
-  connect(act_Edit_Undo, &QAction::triggered, this, [this] {
-    QWidget *w = EditTarget();
-    if (auto *line = LineEditOf(w))
-      line->undo();
-    else if (auto *text = qobject_cast<QTextEdit *>(w))
-      text->undo();
-    else if (auto *plain = qobject_cast<QPlainTextEdit *>(w))
-      plain->undo();
-  });
+  const auto onEditTarget = [this](auto op) { return [this, op] { WithEditControl(EditTarget(), op); }; };
+  connect(act_Edit_Cut, &QAction::triggered, this, onEditTarget([](auto *edit) { edit->cut(); }));
+  connect(act_Edit_Copy, &QAction::triggered, this, onEditTarget([](auto *edit) { edit->copy(); }));
+  connect(act_Edit_Paste, &QAction::triggered, this, onEditTarget([](auto *edit) { edit->paste(); }));
+  connect(act_Edit_SelAll, &QAction::triggered, this, onEditTarget([](auto *edit) { edit->selectAll(); }));
+  connect(act_Edit_Delete, &QAction::triggered, this, onEditTarget([](auto *edit) {
+            if constexpr (std::is_same_v<decltype(edit), QLineEdit *>)
+              edit->del();
+            else
+              edit->textCursor().removeSelectedText();
+          }));
+  connect(act_Edit_Undo, &QAction::triggered, this, onEditTarget([](auto *edit) { edit->undo(); }));
 
   for (QAction *action : findChildren<QAction *>())
     addAction(action); // shortcuts work wherever the focus is in the window
@@ -1085,6 +1055,23 @@ void Tfrm_Main::outbar_UsersExecuteItem(QListWidgetItem *item) {
 // ---------------------------------------------------------------------------------------------
 // User commands
 
+namespace {
+// The commands that pick a user from the folder need one: without any they say so and stop.
+bool AnyUser(Tfrm_Main &main) {
+  main.RefreshUserList();
+  if (main.UserCount > 0)
+    return true;
+  ShowWarning(&main, Tfrm_Main::tr("You must create a user before you can perform this operation."));
+  return false;
+}
+
+void MakeBold(QLabel *label) {
+  QFont bold = label->font();
+  bold.setBold(true);
+  label->setFont(bold);
+}
+} // namespace
+
 void Tfrm_Main::act_File_NewExecute() {
   Tfrm_NewUser dialog(this);
   if (ExecDialog(dialog) != QDialog::Accepted)
@@ -1094,11 +1081,8 @@ void Tfrm_Main::act_File_NewExecute() {
 }
 
 void Tfrm_Main::act_File_OpenExecute() {
-  RefreshUserList();
-  if (UserCount == 0) {
-    ShowWarning(this, tr("You must create a user before you can perform this operation."));
+  if (!AnyUser(*this))
     return;
-  }
   Tfrm_OpenUser dialog(this);
   if (ExecDialog(dialog) != QDialog::Accepted)
     return;
@@ -1108,11 +1092,8 @@ void Tfrm_Main::act_File_OpenExecute() {
 }
 
 void Tfrm_Main::act_File_RenameExecute() {
-  RefreshUserList();
-  if (UserCount == 0) {
-    ShowWarning(this, tr("You must create a user before you can perform this operation."));
+  if (!AnyUser(*this))
     return;
-  }
   Tfrm_RenameUser dialog(this);
   if (ExecDialog(dialog) != QDialog::Accepted)
     return;
@@ -1130,15 +1111,10 @@ void Tfrm_Main::act_File_RenameExecute() {
 }
 
 void Tfrm_Main::act_File_DeleteExecute() {
-  RefreshUserList();
-  if (UserCount == 0) {
-    ShowWarning(this, tr("You must create a user before you can perform this operation."));
+  if (!AnyUser(*this))
     return;
-  }
   Tfrm_DeleteUser dialog(this);
-  QFont bold = dialog.lab_3->font();
-  bold.setBold(true);
-  dialog.lab_3->setFont(bold);
+  MakeBold(dialog.lab_3);
   if (ExecDialog(dialog) != QDialog::Accepted)
     return;
   const QString name = FirstTickedName(dialog.tree_Users);
@@ -1156,15 +1132,10 @@ void Tfrm_Main::act_File_DeleteExecute() {
 }
 
 void Tfrm_Main::act_File_PasswordExecute() {
-  RefreshUserList();
-  if (UserCount == 0) {
-    ShowWarning(this, tr("You must create a user before you can perform this operation."));
+  if (!AnyUser(*this))
     return;
-  }
   Tfrm_PasswordProtect dialog(this);
-  QFont bold = dialog.lab_3->font();
-  bold.setBold(true);
-  dialog.lab_3->setFont(bold);
+  MakeBold(dialog.lab_3);
   if (ExecDialog(dialog) != QDialog::Accepted)
     return;
   const QString name = FirstTickedName(dialog.tree_Users);
@@ -1194,22 +1165,18 @@ QWidget *Tfrm_Main::EditTarget() const {
 void Tfrm_Main::UpdateStandardEditActions() {
   QWidget *w = EditTarget();
   bool hasSelection = false, readOnly = true, hasText = false, canUndo = false;
-  if (QLineEdit *line = LineEditOf(w)) {
-    hasSelection = line->hasSelectedText();
-    readOnly = line->isReadOnly();
-    hasText = !line->text().isEmpty();
-    canUndo = line->isUndoAvailable() && !readOnly;
-  } else if (auto *text = qobject_cast<QTextEdit *>(w)) {
-    hasSelection = text->textCursor().hasSelection();
-    readOnly = text->isReadOnly();
-    hasText = !text->document()->isEmpty();
-    canUndo = text->document()->isUndoAvailable() && !readOnly;
-  } else if (auto *plain = qobject_cast<QPlainTextEdit *>(w)) {
-    hasSelection = plain->textCursor().hasSelection();
-    readOnly = plain->isReadOnly();
-    hasText = !plain->document()->isEmpty();
-    canUndo = plain->document()->isUndoAvailable() && !readOnly;
-  }
+  WithEditControl(w, [&](auto *edit) {
+    readOnly = edit->isReadOnly();
+    if constexpr (std::is_same_v<decltype(edit), QLineEdit *>) {
+      hasSelection = edit->hasSelectedText();
+      hasText = !edit->text().isEmpty();
+      canUndo = edit->isUndoAvailable() && !readOnly;
+    } else {
+      hasSelection = edit->textCursor().hasSelection();
+      hasText = !edit->document()->isEmpty();
+      canUndo = edit->document()->isUndoAvailable() && !readOnly;
+    }
+  });
   const QMimeData *mime = QApplication::clipboard()->mimeData();
   const bool clipboardText = mime && mime->hasText();
   act_Edit_Cut->setEnabled(w && hasSelection && !readOnly);
@@ -1306,32 +1273,33 @@ QList<QMdiSubWindow *> TileableWindows(QMdiArea *area) {
   std::reverse(windows.begin(), windows.end()); // the front window goes first
   return windows;
 }
+
+// Shares the area among the visible user windows, front window first, in equal slices stacked
+// along `direction`.
+void TileWindows(QMdiArea *area, Qt::Orientation direction) {
+  const QList<QMdiSubWindow *> windows = TileableWindows(area);
+  if (windows.isEmpty())
+    return;
+  const QRect rect = area->viewport()->rect();
+  const int n = static_cast<int>(windows.size());
+  const int length = direction == Qt::Vertical ? rect.height() : rect.width();
+  for (int i = 0; i < n; ++i) {
+    const int from = length * i / n;
+    const int to = length * (i + 1) / n;
+    if (direction == Qt::Vertical)
+      windows[i]->setGeometry(0, from, rect.width(), to - from);
+    else
+      windows[i]->setGeometry(from, 0, to - from, rect.height());
+  }
+}
 } // namespace
 
 void Tfrm_Main::act_Win_TileHExecute() {
   // One above the other, each the full width of the area.
-  const QList<QMdiSubWindow *> windows = TileableWindows(mdi_Area);
-  if (windows.isEmpty())
-    return;
-  const QRect area = mdi_Area->viewport()->rect();
-  const int n = static_cast<int>(windows.size());
-  for (int i = 0; i < n; ++i) {
-    const int top = area.height() * i / n;
-    const int bottom = area.height() * (i + 1) / n;
-    windows[i]->setGeometry(0, top, area.width(), bottom - top);
-  }
+  TileWindows(mdi_Area, Qt::Vertical);
 }
 
 void Tfrm_Main::act_Win_TileVExecute() {
   // Side by side, each the full height of the area.
-  const QList<QMdiSubWindow *> windows = TileableWindows(mdi_Area);
-  if (windows.isEmpty())
-    return;
-  const QRect area = mdi_Area->viewport()->rect();
-  const int n = static_cast<int>(windows.size());
-  for (int i = 0; i < n; ++i) {
-    const int left = area.width() * i / n;
-    const int right = area.width() * (i + 1) / n;
-    windows[i]->setGeometry(left, 0, right - left, area.height());
-  }
+  TileWindows(mdi_Area, Qt::Horizontal);
 }
