@@ -95,18 +95,9 @@ void TClockSpin::stepBy(int steps) {
 
 QValidator::State TClockSpin::validate(QString &input, int &pos) const {
   const QChar timeSep = TimeSeparator();
-  QString kept;
-  int keptPos = 0;
-  for (int i = 0; i < input.size(); ++i) {
-    const QChar c = input.at(i);
-    if (c.isDigit() || c == timeSep || c.isPunct() || c.isSpace() || IsMarkerLetter(c)) {
-      kept += c;
-      if (i < pos)
-        ++keptPos;
-    }
-  }
-  input = kept.left(MaxLength);
-  pos = std::min<int>(keptPos, int(input.size()));
+  KeepTypedCharacters(input, pos, MaxLength, [&](QChar c) {
+    return c.isDigit() || c == timeSep || c.isPunct() || c.isSpace() || IsMarkerLetter(c);
+  });
   return QValidator::Acceptable;
 }
 

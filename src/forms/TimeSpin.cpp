@@ -48,19 +48,24 @@ void TTimeSpin::stepBy(int steps) {
 QValidator::State TTimeSpin::validate(QString &input, int &pos) const {
   const QChar timeSep = TimeSeparator();
   const QString decimal = DecimalSeparator();
+  KeepTypedCharacters(input, pos, MaxLength,
+                      [&](QChar c) { return c.isDigit() || c == timeSep || decimal.contains(c); });
+  return QValidator::Acceptable;
+}
+
+void KeepTypedCharacters(QString &input, int &pos, int maxLength, const std::function<bool(QChar)> &keep) {
   QString kept;
   int keptPos = 0;
   for (int i = 0; i < input.size(); ++i) {
     const QChar c = input.at(i);
-    if (c.isDigit() || c == timeSep || decimal.contains(c)) {
+    if (keep(c)) {
       kept += c;
       if (i < pos)
         ++keptPos;
     }
   }
-  input = kept.left(MaxLength);
+  input = kept.left(maxLength);
   pos = std::min<int>(keptPos, int(input.size()));
-  return QValidator::Acceptable;
 }
 
 QAbstractSpinBox::StepEnabled TTimeSpin::stepEnabled() const {

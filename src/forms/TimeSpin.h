@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractSpinBox>
+#include <functional>
 
 // A spin edit for an amount of time, shown as hours, the locale's time separator and two-digit
 // minutes ("2:45"). The arrows first round the value to the nearest quarter hour and then step
@@ -31,3 +32,8 @@ public:
 
   StepEnabled stepEnabled() const override;
 };
+
+// Keeps the characters of a typed text that `keep` accepts, at most `maxLength` of them, and
+// moves the cursor position with the text before it. The time and clock spin edits filter their
+// typing this way.
+void KeepTypedCharacters(QString &input, int &pos, int maxLength, const std::function<bool(QChar)> &keep);
