@@ -809,6 +809,10 @@ QRect Tfrm_Main::MonitorBounds(const QRect &bounds) const {
 }
 
 void Tfrm_Main::RestoreInstance() {
+  // The request is addressed to the frame captioned "Tallyvane" alone. A maximized user window
+  // adds its name to that caption, and the running copy then stays as it is.
+  if (windowTitle() != QLatin1String("Tallyvane"))
+    return;
   if (isMinimized())
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
   show();

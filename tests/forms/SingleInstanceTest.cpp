@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -52,18 +54,39 @@ TEST(SingleInstance, NobodyAnswersWithoutAFirstCopy) {
   EXPECT_FALSE(lonely.SendRestore(200));
 }
 
-TEST(SingleInstance, RestoreBringsAMinimizedMainWindowBack) {
-  TTempFolder runtime;
-  const QString key = UniqueKey();
-  Tfrm_Main window;
-  window.show();
-  window.showMinimized();
-  TSingleInstance first(key, runtime.path());
-  ASSERT_TRUE(first.Start());
-  QObject::connect(&first, &TSingleInstance::restoreRequested, &window, &Tfrm_Main::RestoreInstance);
-  TSingleInstance second(key, runtime.path());
-  ASSERT_FALSE(second.Start());
-  ASSERT_TRUE(second.SendRestore());
-  EXPECT_TRUE(QTest::qWaitFor([&window] { return !window.isMinimized(); }, 5000));
-  EXPECT_TRUE(window.isVisible());
+TEST(SingleInstance, RestoreBringsAMinimizedMainWindowBackUnlessAUserIsMaximized) {
+  // A maximized user window puts its name into the frame's caption; the second copy's request
+  // is meant for the frame captioned "Tallyvane" only.
+  const struct {
+    bool maximizedUser;
+    bool restored;
+  } cases[] = {{false, true}, {true, false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.maximizedUser ? "a maximized user window" : "no user window");
+    TTempFolder runtime;
+    const QString key = UniqueKey();
+    Tfrm_Main window;
+    window.show();
+    if (c.maximizedUser) {
+      auto *user = new QWidget;
+      user->setWindowTitle(QStringLiteral("Ann"));
+      window.mdi_Area->addSubWindow(user)->showMaximized();
+      ASSERT_NE(window.windowTitle(), QStringLiteral("Tallyvane"));
+    }
+    window.showMinimized();
+    TSingleInstance first(key, runtime.path());
+    ASSERT_TRUE(first.Start());
+    int requests = 0;
+    QObject::connect(&first, &TSingleInstance::restoreRequested, &window, [&window, &requests] {
+      ++requests;
+      window.RestoreInstance();
+    });
+    TSingleInstance second(key, runtime.path());
+    ASSERT_FALSE(second.Start());
+    ASSERT_TRUE(second.SendRestore());
+    ASSERT_TRUE(QTest::qWaitFor([&requests] { return requests == 1; }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(!window.isMinimized(), c.restored);
+    EXPECT_TRUE(window.isVisible());
+  }
 }
