@@ -75,7 +75,10 @@ QString AddSpanToTimeText(const QString &timeText, double span) {
   const TTime time = TextToTime(timeText);
   const qint32 dh = qint32(std::trunc(span));
   const qint32 dm = qint32(RoundHalfEven((span - dh) * 60.0));
-  return TimeToText(time.Hours + dh, time.Minutes + dm);
+  // The sum is read back as the time box reads a typed text, so it stops at the largest time the
+  // box holds; a longer text would lose its last digits to the box's six characters.
+  const TTime sum = TextToTime(TimeToText(time.Hours + dh, time.Minutes + dm));
+  return TimeToText(sum.Hours, sum.Minutes);
 }
 
 // ---------------------------------------------------------------------------------------------

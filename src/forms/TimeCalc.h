@@ -50,5 +50,5 @@ private:
 };
 
 // The time text with the calculator's span added: hours and minutes of `timeText` plus the whole
-// hours and rounded minutes of `span`, minutes of 60 or more carried.
+// hours and rounded minutes of `span`, minutes of 60 or more carried, at most 999 hours.
 QString AddSpanToTimeText(const QString &timeText, double span);

@@ -273,6 +273,21 @@ TEST_F(DayDialogTest, CalculatorAddsItsSpanAndRefusesEqualTimes) {
   emit dialog.calc_Time->clicked();
   EXPECT_EQ(runs, 2);
   EXPECT_EQ(dialog.spin_Time->text(), QStringLiteral("5:15"));
+
+  // A sum past the largest time stops there with its minutes, as the box would store it typed.
+  dialog.spin_Time->SetText(QStringLiteral("998:00"));
+  SetDialogHandler([&](QDialog &shown) {
+    auto &calc = dynamic_cast<Tfrm_TimeCalc &>(shown);
+    calc.spin_Start->SetValue(0);
+    calc.spin_Stop->SetValue(23 + 59 / 60.0);
+    calc.cmd_OK->click();
+    return calc.result();
+  });
+  dialog.calc_TimeButtonClick();
+  TDay stored;
+  dialog.Store(stored);
+  EXPECT_EQ(stored.Hours, 999);
+  EXPECT_EQ(stored.Minutes, 59);
 }
 
 TEST_F(DayDialogTest, StudyEditedToHiddenLeavesTheListUnlessTheDayHoldsIt) {

@@ -64,10 +64,10 @@ TEST(TimeCalc, SpanIsAddedToTheTimeAlreadyEntered) {
   } cases[] = {
       {"2:45", 9.5, 12, "5:15"},
       {"", 9.5, 12, "2:30"},
-      {"0:50", 8, 8.5, "1:20"},                // minutes carried into the hours
-      {"1.5", 7 + 5 / 60.0, 10, "4:25"},       // decimal text, span of 2:55
-      {"0:00", 9 + 7 / 60.0, 12, "2:53"},      // span minutes rounded from the real difference
-      {"998:00", 0, 23 + 59 / 60.0, "1021:59"} // no upper limit in the text
+      {"0:50", 8, 8.5, "1:20"},               // minutes carried into the hours
+      {"1.5", 7 + 5 / 60.0, 10, "4:25"},      // decimal text, span of 2:55
+      {"0:00", 9 + 7 / 60.0, 12, "2:53"},     // span minutes rounded from the real difference
+      {"998:00", 0, 23 + 59 / 60.0, "999:59"} // no more hours than the time box holds
   };
   for (const Case &c : cases)
     EXPECT_EQ(AddSpanToTimeText(QString::fromLatin1(c.time), c.stop - c.start), QString::fromLatin1(c.result))
