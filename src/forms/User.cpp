@@ -251,6 +251,12 @@ void Tfrm_User::CreatePages() {
   pan_Calendar = new QWidget(tab_Calendar);
   pan_Calendar->setObjectName(QStringLiteral("pan_Calendar"));
   pan_Calendar->installEventFilter(this);
+  // The calendar paints its captions in the button face colour; the panel under it takes the
+  // same colour, so the captions and the margin round the grid read as one surface.
+  QPalette calendarColours = pan_Calendar->palette();
+  calendarColours.setColor(QPalette::Window, calendarColours.color(QPalette::Button));
+  pan_Calendar->setPalette(calendarColours);
+  pan_Calendar->setAutoFillBackground(true);
   calBox->addWidget(pan_Calendar, 1);
   pangroup_Calendar = new QWidget(tab_Calendar);
   pangroup_Calendar->setObjectName(QStringLiteral("pangroup_Calendar"));

@@ -25,6 +25,7 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -239,6 +240,19 @@ TEST_F(UserWindowTest, SpinArrowsStopAtTheEndsWithABeep) {
     EXPECT_EQ(window->ShownMonth(), month) << c.what;
     EXPECT_EQ(window->pan_CalMonth->text(), MonthCaption(year, month)) << c.what;
   }
+}
+
+TEST_F(UserWindowTest, CalendarPanelTakesTheColourOfItsCaptions) {
+  ASSERT_TRUE(Open());
+  window->resize(820, 560);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.data()));
+  const QImage page = window->page_Control->grab().toImage();
+  // The margin around the grid and the month caption beside its centred text: one colour, so
+  // the captions do not stand out as a band on the tab page.
+  const QPoint margin = window->pan_Calendar->mapTo(window->page_Control, QPoint(3, 3));
+  const QPoint caption = window->pan_Calendar->mapTo(window->page_Control, QPoint(12, 12));
+  EXPECT_EQ(page.pixelColor(margin).name().toStdString(), page.pixelColor(caption).name().toStdString());
 }
 
 TEST_F(UserWindowTest, NotesStayWithTheirMonth) {
