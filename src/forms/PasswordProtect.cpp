@@ -31,7 +31,7 @@ Tfrm_PasswordProtect::Tfrm_PasswordProtect(QWidget *owner) : Tfrm_Base(owner) {
   lab_1->setGeometry(18, 62, 286, 16);
   tree_Users = new THtmlTree(this);
   tree_Users->setObjectName(QStringLiteral("tree_Users"));
-  tree_Users->setGeometry(18, 80, 286, 90);
+  tree_Users->setGeometry(18, 80, 286, 84);
   tree_Users->setHeaderHidden(true);
   tree_Users->setRootIsDecorated(false);
   lab_1->setBuddy(tree_Users);
@@ -43,19 +43,19 @@ Tfrm_PasswordProtect::Tfrm_PasswordProtect(QWidget *owner) : Tfrm_Base(owner) {
   lab_2->setObjectName(QStringLiteral("lab_2"));
   lab_2->setWordWrap(true);
   lab_2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  lab_2->setGeometry(18, 176, 286, 92);
+  lab_2->setGeometry(18, 170, 286, 92);
   lab_4 = new QLabel(tr("&New Password:"), this);
   lab_4->setObjectName(QStringLiteral("lab_4"));
-  lab_4->setGeometry(18, 276, 100, 23);
+  lab_4->setGeometry(18, 268, 100, 23);
   txt_Password = new QLineEdit(this);
   txt_Password->setObjectName(QStringLiteral("txt_Password"));
-  txt_Password->setGeometry(120, 276, 184, 23);
+  txt_Password->setGeometry(120, 268, 184, 23);
   lab_5 = new QLabel(tr("&Verify:"), this);
   lab_5->setObjectName(QStringLiteral("lab_5"));
-  lab_5->setGeometry(18, 303, 100, 23);
+  lab_5->setGeometry(18, 295, 100, 23);
   txt_Verify = new QLineEdit(this);
   txt_Verify->setObjectName(QStringLiteral("txt_Verify"));
-  txt_Verify->setGeometry(120, 303, 184, 23);
+  txt_Verify->setGeometry(120, 295, 184, 23);
   lab_4->setBuddy(txt_Password);
   lab_5->setBuddy(txt_Verify);
   for (QLineEdit *box : {txt_Password, txt_Verify}) {
