@@ -84,16 +84,7 @@ void FillTotals(TTotals &totals, int firstYear, int firstMonth, int lastYear, in
     if (row.Index < 0 || row.Index >= TTotals::MaxMonths)
       continue;
     TTotal &month = totals.Months[row.Index + 1];
-    month.Hours += row.Hours;
-    month.Minutes += row.Minutes;
-    month.Magazines += row.Magazines;
-    month.Books += row.Books;
-    month.Brochures += row.Brochures;
-    month.Subscriptions += row.Subscriptions;
-    month.ReturnVisits += row.ReturnVisits;
-    month.Tracts += row.Tracts;
-    month.Miscellaneous += row.Miscellaneous;
-    month.VideoShowings += row.VideoShowings;
+    AddCounts(month, row);
     month.Studies += row.Studies;
   }
 

@@ -40,11 +40,8 @@ public:
 
 // One month's sums as read from the tables, before its rollover is applied and its minutes are
 // carried. Index 0 is the first month of the range.
-struct TMonthSums {
+struct TMonthSums : TBaseDay {
   int Index = 0;
-  qint32 Hours = 0, Minutes = 0, Magazines = 0, Books = 0, Brochures = 0, Subscriptions = 0, ReturnVisits = 0,
-         Tracts = 0, Miscellaneous = 0, VideoShowings = 0;
-  QString Studies;
 };
 
 // The rollovers of a range by month index from its first month.
