@@ -762,14 +762,25 @@ void Tfrm_User::SizeToolbarPanels() {
 void Tfrm_User::rich_NotesChange() {
   QString text = rich_Notes->toPlainText();
   if (text.size() > MaxNotesLength) {
-    // Cut what goes beyond the limit, keeping the caret where the typing happened.
-    text.truncate(MaxNotesLength);
+    // Full notes refuse what does not fit: the characters just typed or pasted before the caret
+    // go again, so the text after the caret stays. A text set as a whole (the caret at its
+    // start) loses its end instead.
+    const int excess = int(text.size()) - MaxNotesLength;
     const QSignalBlocker block(rich_Notes);
-    const int pos = rich_Notes->textCursor().position();
-    rich_Notes->setPlainText(text);
     QTextCursor cursor = rich_Notes->textCursor();
-    cursor.setPosition(qMin(pos, MaxNotesLength));
-    rich_Notes->setTextCursor(cursor);
+    cursor.clearSelection();
+    if (cursor.position() >= excess) {
+      cursor.joinPreviousEditBlock(); // one undo step takes back the input and this cut
+      cursor.setPosition(cursor.position() - excess, QTextCursor::KeepAnchor);
+      cursor.removeSelectedText();
+      cursor.endEditBlock();
+      rich_Notes->setTextCursor(cursor);
+    } else {
+      cursor.movePosition(QTextCursor::End);
+      cursor.setPosition(MaxNotesLength, QTextCursor::KeepAnchor);
+      cursor.removeSelectedText();
+    }
+    text = rich_Notes->toPlainText();
     Beep();
   }
   if (m_monthData)

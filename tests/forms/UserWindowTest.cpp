@@ -279,6 +279,41 @@ TEST_F(UserWindowTest, NotesHoldAtMostThirtyThousandCharacters) {
   window->rich_Notes->setPlainText(QString(Tfrm_User::MaxNotesLength + 5, QLatin1Char('x')));
   EXPECT_EQ(window->rich_Notes->toPlainText().size(), Tfrm_User::MaxNotesLength);
   EXPECT_EQ(window->MonthData().Notes.size(), Tfrm_User::MaxNotesLength);
+
+  // Input in the middle of full notes keeps only what fits and never pushes out the notes' end.
+  const auto notes = [](int middle) -> QString {
+    return QStringLiteral("a") + QString(middle, QLatin1Char('x')) + QStringLiteral("Z");
+  };
+  const int full = Tfrm_User::MaxNotesLength - 2;
+  const struct {
+    const char *what;
+    QString before;
+    const char *typed; // typed key by key
+    const char *pasted;
+    QString after;
+    int beeps;
+  } cases[] = {
+      {"typed into full notes", notes(full), "QW", nullptr, notes(full), 2},
+      {"pasted into notes one short of full", notes(full - 1), nullptr, "123",
+       QStringLiteral("a1") + QString(full - 1, QLatin1Char('x')) + QStringLiteral("Z"), 1},
+      {"pasted where it fits", notes(full - 3), nullptr, "123",
+       QStringLiteral("a123") + QString(full - 3, QLatin1Char('x')) + QStringLiteral("Z"), 0},
+  };
+  for (const auto &c : cases) {
+    window->rich_Notes->setPlainText(c.before);
+    QTextCursor cursor = window->rich_Notes->textCursor();
+    cursor.setPosition(1);
+    window->rich_Notes->setTextCursor(cursor);
+    beeps = 0;
+    if (c.typed)
+      QTest::keyClicks(window->rich_Notes, QString::fromLatin1(c.typed));
+    else
+      window->rich_Notes->insertPlainText(QString::fromLatin1(c.pasted));
+    EXPECT_EQ(window->rich_Notes->toPlainText().size(), c.after.size()) << c.what;
+    EXPECT_TRUE(window->rich_Notes->toPlainText() == c.after) << c.what;
+    EXPECT_TRUE(window->MonthData().Notes == c.after) << c.what;
+    EXPECT_EQ(beeps, c.beeps) << c.what;
+  }
 }
 
 TEST_F(UserWindowTest, DataOfANewerVersionIsRefused) {
