@@ -22,8 +22,10 @@ protected:
       if (!text.isEmpty() &&
           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
         for (const QChar c : text) {
-          if (c.unicode() >= 32 && !IsUserNameChar(c))
-            return true; // dropped
+          // Editing keys come with control characters (Backspace U+0008, Delete U+007F) and
+          // pass; every other character that may not go into a name is dropped.
+          if (c.category() != QChar::Other_Control && !IsUserNameChar(c))
+            return true;
         }
       }
     }

@@ -104,6 +104,21 @@ TEST_F(UserManagement, NewUserNameRules) {
   Type(dialog.txt_Name, QStringLiteral("Jo.e!  D\u00e9j\u00e0_9"));
   EXPECT_EQ(dialog.txt_Name->text(), QStringLiteral("Joe  D\u00e9j\u00e09"));
   EXPECT_TRUE(dialog.cmd_OK->isEnabled());
+  // Editing keys are no typed characters; the keyboard reports Backspace and Delete with the
+  // control characters U+0008 and U+007F, and both keep working.
+  dialog.txt_Name->setText(QStringLiteral("Ann"));
+  dialog.txt_Name->setCursorPosition(1);
+  const struct {
+    Qt::Key key;
+    char16_t text;
+    const char *after;
+  } editingKeys[] = {{Qt::Key_Delete, u'\x7f', "An"}, {Qt::Key_Backspace, u'\b', "n"}};
+  for (const auto &k : editingKeys) {
+    SCOPED_TRACE(k.after);
+    QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier, QString(QChar(k.text)));
+    QApplication::sendEvent(dialog.txt_Name, &press);
+    EXPECT_EQ(dialog.txt_Name->text(), QString::fromLatin1(k.after));
+  }
 
   struct TCase {
     const char *text;
