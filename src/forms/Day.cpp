@@ -17,7 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 
 namespace {
@@ -202,13 +204,17 @@ void EditDay(const TDayEditHost &host, TCalendarDay *cell) {
   if (!cell || !host.Calendar || !host.DayData || cell->Day < 1)
     return;
   const int d = cell->Day;
-  Tfrm_Day dialog(host, host.Calendar->Year, host.Calendar->Month, d);
-  dialog.Load(host.DayData->Days[d]);
-  if (ExecDialog(dialog) != QDialog::Accepted)
+  // A table that fails while the dialog is open (a study saved from it) closes the user window,
+  // and the dialog goes with it; then neither may be touched again here.
+  const QPointer<Tfrm_Day> dialog = new Tfrm_Day(host, host.Calendar->Year, host.Calendar->Month, d);
+  const auto freeDialog = qScopeGuard([&dialog] { delete dialog.data(); });
+  dialog->Load(host.DayData->Days[d]);
+  const int result = ExecDialog(*dialog);
+  if (!dialog || result != QDialog::Accepted)
     return;
 
   TDay &day = host.DayData->Days[d];
-  dialog.Store(day);
+  dialog->Store(day);
   // The cell shows the new values at once, before the heavier refresh below.
   cell->Paint(CalendarCellBack, CalendarCellFrame);
   QCoreApplication::processEvents();

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -343,6 +344,26 @@ TEST_F(DayDialogTest, CancelAfterAddingAStudyLeavesTheDayAsItWas) {
   EXPECT_EQ(days.Days[12].Magazines, 4);
   EXPECT_TRUE(days.Days[12].Studies.isEmpty());
   EXPECT_EQ(Stored(12).Magazines, 4);
+}
+
+// A study that cannot be saved from the dialog closes the user window, and the open dialog is
+// freed with it: the edit ends there without touching the dialog, the day or the views.
+TEST_F(DayDialogTest, WindowClosedWhileTheDialogIsOpenEndsTheEdit) {
+  auto *window = new QWidget;
+  host.Window = window;
+  QPointer<QDialog> shownDialog;
+  SetDialogHandler([&](QDialog &shown) {
+    shownDialog = &shown;
+    dynamic_cast<Tfrm_Day &>(shown).spin_Magazines->setValue(5);
+    delete window;
+    return int(QDialog::Accepted);
+  });
+  QTest::mouseClick(calendar.CellOfDay(12), Qt::LeftButton);
+
+  EXPECT_TRUE(shownDialog.isNull());
+  EXPECT_TRUE(Log.isEmpty());
+  EXPECT_EQ(days.Days[12].Magazines, 0);
+  EXPECT_EQ(Stored(12).Magazines, 0);
 }
 
 } // namespace
