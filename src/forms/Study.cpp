@@ -18,6 +18,30 @@ QLabel *RightLabel(QWidget *parent, const QString &text, QWidget *buddy, int top
   label->setBuddy(buddy);
   return label;
 }
+
+constexpr int FieldLeft = 98;
+constexpr int FieldWidth = 354 - FieldLeft - 20;
+
+// A one-line field of at most 64 characters with its label.
+QLineEdit *LineField(QWidget *parent, const QString &name, const QString &label, int top) {
+  auto *edit = new QLineEdit(parent);
+  edit->setObjectName(name);
+  edit->setMaxLength(64);
+  edit->setGeometry(FieldLeft, top, FieldWidth, 21);
+  RightLabel(parent, label, edit, top);
+  return edit;
+}
+
+// A multi-line field with a vertical scroll bar and its label; Tab moves on to the next field.
+QPlainTextEdit *MemoField(QWidget *parent, const QString &name, const QString &label, int top, int height) {
+  auto *memo = new QPlainTextEdit(parent);
+  memo->setObjectName(name);
+  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memo->setTabChangesFocus(true);
+  memo->setGeometry(FieldLeft, top, FieldWidth, height);
+  RightLabel(parent, label, memo, top);
+  return memo;
+}
 } // namespace
 
 Tfrm_Study::Tfrm_Study(QWidget *owner) : Tfrm_Base(owner) {
@@ -25,39 +49,12 @@ Tfrm_Study::Tfrm_Study(QWidget *owner) : Tfrm_Base(owner) {
   SetClientSize(354, 314);
   TakeOverOK();
 
-  const int left = 98, width = 354 - left - 20;
-  txt_Name = new QLineEdit(this);
-  txt_Name->setObjectName(QStringLiteral("txt_Name"));
-  txt_Name->setMaxLength(64);
-  txt_Name->setGeometry(left, 20, width, 21);
+  txt_Name = LineField(this, QStringLiteral("txt_Name"), tr("&Name:"), 20);
   txt_Name->installEventFilter(this);
-  RightLabel(this, tr("&Name:"), txt_Name, 20);
-
-  memo_Address = new QPlainTextEdit(this);
-  memo_Address->setObjectName(QStringLiteral("memo_Address"));
-  memo_Address->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  memo_Address->setTabChangesFocus(true);
-  memo_Address->setGeometry(left, 49, width, 66);
-  RightLabel(this, tr("&Address:"), memo_Address, 49);
-
-  memo_Memo = new QPlainTextEdit(this);
-  memo_Memo->setObjectName(QStringLiteral("memo_Memo"));
-  memo_Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  memo_Memo->setTabChangesFocus(true);
-  memo_Memo->setGeometry(left, 123, width, 80);
-  RightLabel(this, tr("&Memo:"), memo_Memo, 123);
-
-  txt_TimeHeld = new QLineEdit(this);
-  txt_TimeHeld->setObjectName(QStringLiteral("txt_TimeHeld"));
-  txt_TimeHeld->setMaxLength(64);
-  txt_TimeHeld->setGeometry(left, 211, width, 21);
-  RightLabel(this, tr("&Time Held:"), txt_TimeHeld, 211);
-
-  txt_Publication = new QLineEdit(this);
-  txt_Publication->setObjectName(QStringLiteral("txt_Publication"));
-  txt_Publication->setMaxLength(64);
-  txt_Publication->setGeometry(left, 240, width, 21);
-  RightLabel(this, tr("&Publication:"), txt_Publication, 240);
+  memo_Address = MemoField(this, QStringLiteral("memo_Address"), tr("&Address:"), 49, 66);
+  memo_Memo = MemoField(this, QStringLiteral("memo_Memo"), tr("&Memo:"), 123, 80);
+  txt_TimeHeld = LineField(this, QStringLiteral("txt_TimeHeld"), tr("&Time Held:"), 211);
+  txt_Publication = LineField(this, QStringLiteral("txt_Publication"), tr("&Publication:"), 240);
 
   chk_Delete = new QCheckBox(tr("&Delete (hide) this study"), this);
   chk_Delete->setObjectName(QStringLiteral("chk_Delete"));

@@ -80,6 +80,38 @@ QWidget *Page(const QString &name) {
   page->setObjectName(name);
   return page;
 }
+
+// One month control of a toolbar: its label, the sunken bold caption and the spin arrows.
+void AddMonthControls(QToolBar *bar, QLabel *&label, const QString &labelText, const QString &labelName,
+                      TCaptionPanel *&panel, const QString &panelName, TMonthSpin *&spin,
+                      const QString &spinName) {
+  label = LabelPanel(labelText, labelName, bar);
+  bar->addWidget(label);
+  panel = new TCaptionPanel(Tfrm_User::tr("January 1970"), bar);
+  panel->setObjectName(panelName);
+  panel->setFrameShape(QFrame::StyledPanel);
+  panel->setFrameShadow(QFrame::Sunken);
+  bar->addWidget(panel);
+  spin = new TMonthSpin(bar);
+  spin->setObjectName(spinName);
+  bar->addWidget(spin);
+}
+
+// A column of three HTML panels at the right of a tab, above free space.
+QWidget *PanelGroup(const QString &name, QWidget *parent, const QString (&names)[3],
+                    THtmlPanel *(&panels)[3]) {
+  auto *group = new QWidget(parent);
+  group->setObjectName(name);
+  group->setFixedWidth(132);
+  auto *box = new QVBoxLayout(group);
+  box->setContentsMargins(0, 0, 0, 0);
+  for (int i = 0; i < 3; ++i) {
+    panels[i] = SidePanel(names[i], group);
+    box->addWidget(panels[i]);
+  }
+  box->addStretch(1);
+  return group;
+}
 } // namespace
 
 Tfrm_User::Tfrm_User(const QString &userName, QWidget *parent) : QMainWindow(parent), m_userName(userName) {
@@ -175,19 +207,8 @@ void Tfrm_User::CreateToolbars() {
   cmd_Jump->setObjectName(QStringLiteral("cmd_Jump"));
   toolbar_Month->addWidget(cmd_Jump);
   toolbar_Month->addSeparator();
-  pan_1 = LabelPanel(tr("Month and Year:"), QStringLiteral("pan_1"), toolbar_Month);
-  toolbar_Month->addWidget(pan_1);
-  pan_CalMonth = new TCaptionPanel(tr("January 1970"), toolbar_Month);
-  pan_CalMonth->setObjectName(QStringLiteral("pan_CalMonth"));
-  pan_CalMonth->setFrameShape(QFrame::StyledPanel);
-  pan_CalMonth->setFrameShadow(QFrame::Sunken);
-  toolbar_Month->addWidget(pan_CalMonth);
-  spin_CalMonth = new TMonthSpin(toolbar_Month);
-  spin_CalMonth->setObjectName(QStringLiteral("spin_CalMonth"));
-  toolbar_Month->addWidget(spin_CalMonth);
-  connect(spin_CalMonth, &TMonthSpin::TopClick, this, &Tfrm_User::spin_CalMonthTopClick);
-  connect(spin_CalMonth, &TMonthSpin::BottomClick, this, &Tfrm_User::spin_CalMonthBottomClick);
-  connect(pan_CalMonth, &TCaptionPanel::Clicked, this, &Tfrm_User::pan_CalMonthClick);
+  AddMonthControls(toolbar_Month, pan_1, tr("Month and Year:"), QStringLiteral("pan_1"), pan_CalMonth,
+                   QStringLiteral("pan_CalMonth"), spin_CalMonth, QStringLiteral("spin_CalMonth"));
 
   // The range toolbar: Display, Group and Range menus, then the two ends of the range.
   mnu_Display = new QMenu(tr("&Display"), this);
@@ -206,32 +227,30 @@ void Tfrm_User::CreateToolbars() {
   toolbar_Range->addWidget(cmd_Group);
   toolbar_Range->addWidget(cmd_Range);
   toolbar_Range->addSeparator();
-  pan_2 = LabelPanel(tr("From:"), QStringLiteral("pan_2"), toolbar_Range);
-  toolbar_Range->addWidget(pan_2);
-  pan_RangeMonth1 = new TCaptionPanel(tr("January 1970"), toolbar_Range);
-  pan_RangeMonth1->setObjectName(QStringLiteral("pan_RangeMonth1"));
-  pan_RangeMonth1->setFrameShape(QFrame::StyledPanel);
-  pan_RangeMonth1->setFrameShadow(QFrame::Sunken);
-  toolbar_Range->addWidget(pan_RangeMonth1);
-  spin_RangeMonth1 = new TMonthSpin(toolbar_Range);
-  spin_RangeMonth1->setObjectName(QStringLiteral("spin_RangeMonth1"));
-  toolbar_Range->addWidget(spin_RangeMonth1);
-  pan_3 = LabelPanel(tr("To:"), QStringLiteral("pan_3"), toolbar_Range);
-  toolbar_Range->addWidget(pan_3);
-  pan_RangeMonth2 = new TCaptionPanel(tr("January 1970"), toolbar_Range);
-  pan_RangeMonth2->setObjectName(QStringLiteral("pan_RangeMonth2"));
-  pan_RangeMonth2->setFrameShape(QFrame::StyledPanel);
-  pan_RangeMonth2->setFrameShadow(QFrame::Sunken);
-  toolbar_Range->addWidget(pan_RangeMonth2);
-  spin_RangeMonth2 = new TMonthSpin(toolbar_Range);
-  spin_RangeMonth2->setObjectName(QStringLiteral("spin_RangeMonth2"));
-  toolbar_Range->addWidget(spin_RangeMonth2);
-  connect(spin_RangeMonth1, &TMonthSpin::TopClick, this, &Tfrm_User::spin_RangeMonth1TopClick);
-  connect(spin_RangeMonth1, &TMonthSpin::BottomClick, this, &Tfrm_User::spin_RangeMonth1BottomClick);
-  connect(pan_RangeMonth1, &TCaptionPanel::Clicked, this, &Tfrm_User::pan_RangeMonth1Click);
-  connect(spin_RangeMonth2, &TMonthSpin::TopClick, this, &Tfrm_User::spin_RangeMonth2TopClick);
-  connect(spin_RangeMonth2, &TMonthSpin::BottomClick, this, &Tfrm_User::spin_RangeMonth2BottomClick);
-  connect(pan_RangeMonth2, &TCaptionPanel::Clicked, this, &Tfrm_User::pan_RangeMonth2Click);
+  AddMonthControls(toolbar_Range, pan_2, tr("From:"), QStringLiteral("pan_2"), pan_RangeMonth1,
+                   QStringLiteral("pan_RangeMonth1"), spin_RangeMonth1, QStringLiteral("spin_RangeMonth1"));
+  AddMonthControls(toolbar_Range, pan_3, tr("To:"), QStringLiteral("pan_3"), pan_RangeMonth2,
+                   QStringLiteral("pan_RangeMonth2"), spin_RangeMonth2, QStringLiteral("spin_RangeMonth2"));
+
+  const struct {
+    TMonthSpin *spin;
+    TCaptionPanel *panel;
+    void (Tfrm_User::*top)();
+    void (Tfrm_User::*bottom)();
+    void (Tfrm_User::*click)();
+  } controls[] = {
+      {spin_CalMonth, pan_CalMonth, &Tfrm_User::spin_CalMonthTopClick, &Tfrm_User::spin_CalMonthBottomClick,
+       &Tfrm_User::pan_CalMonthClick},
+      {spin_RangeMonth1, pan_RangeMonth1, &Tfrm_User::spin_RangeMonth1TopClick,
+       &Tfrm_User::spin_RangeMonth1BottomClick, &Tfrm_User::pan_RangeMonth1Click},
+      {spin_RangeMonth2, pan_RangeMonth2, &Tfrm_User::spin_RangeMonth2TopClick,
+       &Tfrm_User::spin_RangeMonth2BottomClick, &Tfrm_User::pan_RangeMonth2Click},
+  };
+  for (const auto &c : controls) {
+    connect(c.spin, &TMonthSpin::TopClick, this, c.top);
+    connect(c.spin, &TMonthSpin::BottomClick, this, c.bottom);
+    connect(c.panel, &TCaptionPanel::Clicked, this, c.click);
+  }
 }
 
 void Tfrm_User::CreatePages() {
@@ -258,17 +277,14 @@ void Tfrm_User::CreatePages() {
   pan_Calendar->setPalette(calendarColours);
   pan_Calendar->setAutoFillBackground(true);
   calBox->addWidget(pan_Calendar, 1);
-  pangroup_Calendar = new QWidget(tab_Calendar);
-  pangroup_Calendar->setObjectName(QStringLiteral("pangroup_Calendar"));
-  pangroup_Calendar->setFixedWidth(132);
-  auto *groupBox = new QVBoxLayout(pangroup_Calendar);
-  groupBox->setContentsMargins(0, 0, 0, 0);
-  pan_Calendar1 = SidePanel(QStringLiteral("pan_Calendar1"), pangroup_Calendar);
-  pan_Calendar2 = SidePanel(QStringLiteral("pan_Calendar2"), pangroup_Calendar);
-  pan_Calendar3 = SidePanel(QStringLiteral("pan_Calendar3"), pangroup_Calendar);
-  for (THtmlPanel *panel : {pan_Calendar1, pan_Calendar2, pan_Calendar3})
-    groupBox->addWidget(panel);
-  groupBox->addStretch(1);
+  THtmlPanel *calendarPanels[3];
+  pangroup_Calendar = PanelGroup(
+      QStringLiteral("pangroup_Calendar"), tab_Calendar,
+      {QStringLiteral("pan_Calendar1"), QStringLiteral("pan_Calendar2"), QStringLiteral("pan_Calendar3")},
+      calendarPanels);
+  pan_Calendar1 = calendarPanels[0];
+  pan_Calendar2 = calendarPanels[1];
+  pan_Calendar3 = calendarPanels[2];
   calBox->addWidget(pangroup_Calendar);
   connect(pan_Calendar2, &THtmlPanel::anchorClicked, this, &Tfrm_User::pan_Calendar2AnchorClick);
   connect(pan_Calendar3, &THtmlPanel::anchorClicked, this, &Tfrm_User::pan_Calendar3AnchorClick);
@@ -340,17 +356,14 @@ void Tfrm_User::CreatePages() {
   auto *chartAreaBox = new QVBoxLayout(pan_ChartArea);
   chartAreaBox->setContentsMargins(0, 0, 0, 0);
   chartBox->addWidget(pan_ChartArea, 1);
-  pangroup_Chart = new QWidget(tab_Chart);
-  pangroup_Chart->setObjectName(QStringLiteral("pangroup_Chart"));
-  pangroup_Chart->setFixedWidth(132);
-  auto *chartGroupBox = new QVBoxLayout(pangroup_Chart);
-  chartGroupBox->setContentsMargins(0, 0, 0, 0);
-  pan_Chart1 = SidePanel(QStringLiteral("pan_Chart1"), pangroup_Chart);
-  pan_Chart2 = SidePanel(QStringLiteral("pan_Chart2"), pangroup_Chart);
-  pan_Chart3 = SidePanel(QStringLiteral("pan_Chart3"), pangroup_Chart);
-  for (THtmlPanel *panel : {pan_Chart1, pan_Chart2, pan_Chart3})
-    chartGroupBox->addWidget(panel);
-  chartGroupBox->addStretch(1);
+  THtmlPanel *chartPanels[3];
+  pangroup_Chart =
+      PanelGroup(QStringLiteral("pangroup_Chart"), tab_Chart,
+                 {QStringLiteral("pan_Chart1"), QStringLiteral("pan_Chart2"), QStringLiteral("pan_Chart3")},
+                 chartPanels);
+  pan_Chart1 = chartPanels[0];
+  pan_Chart2 = chartPanels[1];
+  pan_Chart3 = chartPanels[2];
   chartBox->addWidget(pangroup_Chart);
 
   // Review: the table as text, and the hidden list it is built from.
@@ -571,6 +584,10 @@ void Tfrm_User::RefreshMonthViews() {
   if (m_failed)
     return;
   pan_Calendar1->SetHtml(m_dayData->ShowTotalsPanel());
+  ShowPartialHourAndGoal();
+}
+
+void Tfrm_User::ShowPartialHourAndGoal() {
   const TPartialHourPanel partial = m_monthData->ShowPartialHourPanel();
   pan_Calendar2->SetHtml(partial.Text);
   pan_Calendar2->setVisible(partial.Visible);
@@ -607,9 +624,7 @@ void Tfrm_User::RangeFromChanged() {
   } else if (to - from >= MaxRangeMonths) {
     spin_RangeMonth2->SetTag(from + MaxRangeMonths - 1);
   }
-  RefreshRangeViews();
-  ShowSpinMonth(spin_RangeMonth1, pan_RangeMonth1);
-  ShowSpinMonth(spin_RangeMonth2, pan_RangeMonth2);
+  ShowRangeChange();
 }
 
 void Tfrm_User::RangeToChanged() {
@@ -620,6 +635,10 @@ void Tfrm_User::RangeToChanged() {
   } else if (to - from >= MaxRangeMonths) {
     spin_RangeMonth1->SetTag(to - MaxRangeMonths + 1);
   }
+  ShowRangeChange();
+}
+
+void Tfrm_User::ShowRangeChange() {
   RefreshRangeViews();
   ShowSpinMonth(spin_RangeMonth1, pan_RangeMonth1);
   ShowSpinMonth(spin_RangeMonth2, pan_RangeMonth2);
@@ -640,49 +659,60 @@ void Tfrm_User::ShowSpinMonth(const TMonthSpin *spin, TCaptionPanel *panel) {
   panel->setText(MonthCaption(year, month));
 }
 
-void Tfrm_User::spin_CalMonthTopClick() {
-  if (spin_CalMonth->StepEarlier())
+void Tfrm_User::MonthSpinChanged(const TMonthSpin *spin) {
+  if (spin == spin_CalMonth)
     CalendarMonthChanged();
+  else if (spin == spin_RangeMonth1)
+    RangeFromChanged();
+  else
+    RangeToChanged();
+}
+
+void Tfrm_User::StepMonthSpin(TMonthSpin *spin, bool later) {
+  // At either end the spin beeps and keeps its month, and nothing is applied.
+  if (later ? spin->StepLater() : spin->StepEarlier())
+    MonthSpinChanged(spin);
+}
+
+void Tfrm_User::PickMonthSpin(TMonthSpin *spin, TCaptionPanel *panel) {
+  if (PickMonth(spin, panel))
+    MonthSpinChanged(spin);
+}
+
+void Tfrm_User::spin_CalMonthTopClick() {
+  StepMonthSpin(spin_CalMonth, false);
 }
 
 void Tfrm_User::spin_CalMonthBottomClick() {
-  if (spin_CalMonth->StepLater())
-    CalendarMonthChanged();
+  StepMonthSpin(spin_CalMonth, true);
 }
 
 void Tfrm_User::pan_CalMonthClick() {
-  if (PickMonth(spin_CalMonth, pan_CalMonth))
-    CalendarMonthChanged();
+  PickMonthSpin(spin_CalMonth, pan_CalMonth);
 }
 
 void Tfrm_User::spin_RangeMonth1TopClick() {
-  if (spin_RangeMonth1->StepEarlier())
-    RangeFromChanged();
+  StepMonthSpin(spin_RangeMonth1, false);
 }
 
 void Tfrm_User::spin_RangeMonth1BottomClick() {
-  if (spin_RangeMonth1->StepLater())
-    RangeFromChanged();
+  StepMonthSpin(spin_RangeMonth1, true);
 }
 
 void Tfrm_User::pan_RangeMonth1Click() {
-  if (PickMonth(spin_RangeMonth1, pan_RangeMonth1))
-    RangeFromChanged();
+  PickMonthSpin(spin_RangeMonth1, pan_RangeMonth1);
 }
 
 void Tfrm_User::spin_RangeMonth2TopClick() {
-  if (spin_RangeMonth2->StepEarlier())
-    RangeToChanged();
+  StepMonthSpin(spin_RangeMonth2, false);
 }
 
 void Tfrm_User::spin_RangeMonth2BottomClick() {
-  if (spin_RangeMonth2->StepLater())
-    RangeToChanged();
+  StepMonthSpin(spin_RangeMonth2, true);
 }
 
 void Tfrm_User::pan_RangeMonth2Click() {
-  if (PickMonth(spin_RangeMonth2, pan_RangeMonth2))
-    RangeToChanged();
+  PickMonthSpin(spin_RangeMonth2, pan_RangeMonth2);
 }
 
 void Tfrm_User::mnu_JumpPopup() {
@@ -813,11 +843,9 @@ void Tfrm_User::pan_Calendar3AnchorClick(const QString &) {
   m_monthData->Save();
   if (m_failed)
     return;
+  // Only the side panels show the goal; the slips stay as they are.
   pan_Calendar1->SetHtml(m_dayData->ShowTotalsPanel());
-  const TPartialHourPanel partial = m_monthData->ShowPartialHourPanel();
-  pan_Calendar2->SetHtml(partial.Text);
-  pan_Calendar2->setVisible(partial.Visible);
-  pan_Calendar3->SetHtml(m_monthData->ShowGoalPanel());
+  ShowPartialHourAndGoal();
 }
 
 void Tfrm_User::FillManageTree() {
@@ -869,25 +897,35 @@ void Tfrm_User::tree_ManageStudiesAnchorClick(QTreeWidgetItem *node, const QStri
 }
 
 namespace {
-void PlaceStudyDialog(Tfrm_Study &dialog, Tfrm_User::TDialogPlace place) {
-  // Its own position is the middle of its owner, which Qt gives a dialog with a parent.
-  dialog.SetCentreOnMainWindow(place == Tfrm_User::TDialogPlace::MainWindowCentre);
+// The dialog's texts into a study entry; the hidden flag is the caller's.
+void ReadStudyDialog(const Tfrm_Study &dialog, TStudy &study) {
+  study.Name = dialog.txt_Name->text();
+  study.Address = dialog.memo_Address->toPlainText();
+  study.Memo = dialog.memo_Memo->toPlainText();
+  study.TimeHeld = dialog.txt_TimeHeld->text();
+  study.Publication = dialog.txt_Publication->text();
 }
 } // namespace
+
+void Tfrm_User::PrepareStudyDialog(Tfrm_Study &dialog, TDialogPlace place, const QString &caption,
+                                   int index) {
+  // Its own position is the middle of its owner, which Qt gives a dialog with a parent.
+  dialog.SetCentreOnMainWindow(place == TDialogPlace::MainWindowCentre);
+  dialog.setWindowTitle(caption);
+  dialog.Adding = index == -1;
+  dialog.StudyIndex = index;
+  dialog.FindStudy = [this](const QString &name) {
+    const TStudyLookup found = m_studyData->FindByName(name);
+    return found.Found() ? found.Position : -1;
+  };
+}
 
 bool Tfrm_User::AddStudy(QWidget *owner, TDialogPlace place, int *newIndex) {
   if (m_failed || m_studyData->Count >= TStudyData::MaxStudies)
     return false;
   Tfrm_Study dialog(owner ? owner : this);
-  PlaceStudyDialog(dialog, place);
-  dialog.setWindowTitle(tr("Add New Study"));
-  dialog.Adding = true;
-  dialog.StudyIndex = -1;
+  PrepareStudyDialog(dialog, place, tr("Add New Study"), -1);
   dialog.chk_Delete->hide();
-  dialog.FindStudy = [this](const QString &name) {
-    const TStudyLookup found = m_studyData->FindByName(name);
-    return found.Found() ? found.Position : -1;
-  };
   if (ExecDialog(dialog) != QDialog::Accepted)
     return false;
 
@@ -895,12 +933,8 @@ bool Tfrm_User::AddStudy(QWidget *owner, TDialogPlace place, int *newIndex) {
   TStudy &study = m_studyData->Studies[i];
   study = TStudy();
   study.ID = -1;
-  study.Name = dialog.txt_Name->text();
-  study.Address = dialog.memo_Address->toPlainText();
-  study.Memo = dialog.memo_Memo->toPlainText();
+  ReadStudyDialog(dialog, study);
   study.Deleted = false;
-  study.TimeHeld = dialog.txt_TimeHeld->text();
-  study.Publication = dialog.txt_Publication->text();
   m_studyData->Save(i);
   if (study.ID == -1) {
     // Not written: the entry goes again.
@@ -917,14 +951,7 @@ bool Tfrm_User::EditStudy(QWidget *owner, TDialogPlace place, int index) {
   if (m_failed || index < 1 || index > m_studyData->Count)
     return false;
   Tfrm_Study dialog(owner ? owner : this);
-  PlaceStudyDialog(dialog, place);
-  dialog.setWindowTitle(tr("Change Study Details"));
-  dialog.Adding = false;
-  dialog.StudyIndex = index;
-  dialog.FindStudy = [this](const QString &name) {
-    const TStudyLookup found = m_studyData->FindByName(name);
-    return found.Found() ? found.Position : -1;
-  };
+  PrepareStudyDialog(dialog, place, tr("Change Study Details"), index);
   TStudy &study = m_studyData->Studies[index];
   dialog.txt_Name->setText(study.Name);
   dialog.memo_Address->setPlainText(study.Address);
@@ -935,12 +962,8 @@ bool Tfrm_User::EditStudy(QWidget *owner, TDialogPlace place, int index) {
   if (ExecDialog(dialog) != QDialog::Accepted)
     return false;
 
-  study.Name = dialog.txt_Name->text();
-  study.Address = dialog.memo_Address->toPlainText();
-  study.Memo = dialog.memo_Memo->toPlainText();
+  ReadStudyDialog(dialog, study);
   study.Deleted = dialog.chk_Delete->isChecked();
-  study.TimeHeld = dialog.txt_TimeHeld->text();
-  study.Publication = dialog.txt_Publication->text();
   m_studyData->Save(index);
   return true;
 }

@@ -26,6 +26,7 @@ class THtmlStoreTree;
 class TMonthData;
 class TStudyData;
 class TUserData;
+class Tfrm_Study;
 
 // The window of one open user, a child of the main window's MDI area. It owns the user's table
 // wrappers and the calendar, and holds the displayed month and the range of months that the
@@ -206,6 +207,17 @@ private:
   void CreatePages();
   void SetShownMonth(int year, int month);
   void UpdateEditActions();
+  // The month controls: an arrow step or a picked month, then the change that spin's month makes
+  // (the displayed month, or one end of the range).
+  void StepMonthSpin(TMonthSpin *spin, bool later);
+  void PickMonthSpin(TMonthSpin *spin, TCaptionPanel *panel);
+  void MonthSpinChanged(const TMonthSpin *spin);
+  // The range's views and both of its captions after one end moved.
+  void ShowRangeChange();
+  // The partial-hour and goal panels of the displayed month.
+  void ShowPartialHourAndGoal();
+  // Caption, place and name look-up of the study dialog; index -1 when adding.
+  void PrepareStudyDialog(Tfrm_Study &dialog, TDialogPlace place, const QString &caption, int index);
 
   QSize m_createdSize;
   TDbConnection m_connection;
