@@ -23,11 +23,7 @@ Tfrm_DeleteUser::Tfrm_DeleteUser(QWidget *owner) : Tfrm_Base(owner) {
   lab_1 = new QLabel(tr("&Select user to delete:"), this);
   lab_1->setObjectName(QStringLiteral("lab_1"));
   lab_1->setGeometry(18, 62, 286, 16);
-  tree_Users = new THtmlTree(this);
-  tree_Users->setObjectName(QStringLiteral("tree_Users"));
-  tree_Users->setGeometry(18, 80, 286, 82);
-  tree_Users->setHeaderHidden(true);
-  tree_Users->setRootIsDecorated(false);
+  tree_Users = NewUserTree(this, QRect(18, 80, 286, 82));
   lab_1->setBuddy(tree_Users);
 
   cmd_OK->setEnabled(false);

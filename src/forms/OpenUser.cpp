@@ -14,11 +14,7 @@ Tfrm_OpenUser::Tfrm_OpenUser(QWidget *owner) : Tfrm_Base(owner) {
   lab_1 = new QLabel(tr("&Select user to open:"), this);
   lab_1->setObjectName(QStringLiteral("lab_1"));
   lab_1->setGeometry(18, 16, 285, 16);
-  tree_Users = new THtmlTree(this);
-  tree_Users->setObjectName(QStringLiteral("tree_Users"));
-  tree_Users->setGeometry(18, 34, 285, 94);
-  tree_Users->setHeaderHidden(true);
-  tree_Users->setRootIsDecorated(false);
+  tree_Users = NewUserTree(this, QRect(18, 34, 285, 94));
   lab_1->setBuddy(tree_Users);
   Anchor(tree_Users, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
 

@@ -29,11 +29,7 @@ Tfrm_PasswordProtect::Tfrm_PasswordProtect(QWidget *owner) : Tfrm_Base(owner) {
   lab_1 = new QLabel(tr("&Select user to change password for:"), this);
   lab_1->setObjectName(QStringLiteral("lab_1"));
   lab_1->setGeometry(18, 62, 286, 16);
-  tree_Users = new THtmlTree(this);
-  tree_Users->setObjectName(QStringLiteral("tree_Users"));
-  tree_Users->setGeometry(18, 80, 286, 84);
-  tree_Users->setHeaderHidden(true);
-  tree_Users->setRootIsDecorated(false);
+  tree_Users = NewUserTree(this, QRect(18, 80, 286, 84));
   lab_1->setBuddy(tree_Users);
   lab_2 = new QLabel(
       tr("Passwords are case-sensitive and may be up to 16 characters in length. Leave both fields "

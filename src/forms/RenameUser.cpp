@@ -31,11 +31,7 @@ Tfrm_RenameUser::Tfrm_RenameUser(QWidget *owner) : Tfrm_Base(owner) {
   lab_1 = new QLabel(tr("&Select user to rename:"), this);
   lab_1->setObjectName(QStringLiteral("lab_1"));
   lab_1->setGeometry(18, 16, 285, 16);
-  tree_Users = new THtmlTree(this);
-  tree_Users->setObjectName(QStringLiteral("tree_Users"));
-  tree_Users->setGeometry(18, 34, 285, 78);
-  tree_Users->setHeaderHidden(true);
-  tree_Users->setRootIsDecorated(false);
+  tree_Users = NewUserTree(this, QRect(18, 34, 285, 78));
   lab_1->setBuddy(tree_Users);
   lab_2 = new QLabel(tr("&New name for user:"), this);
   lab_2->setObjectName(QStringLiteral("lab_2"));

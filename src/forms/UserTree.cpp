@@ -9,6 +9,15 @@ namespace {
 constexpr int NameRole = Qt::UserRole + 1;
 }
 
+THtmlTree *NewUserTree(QWidget *dialog, const QRect &geometry) {
+  auto *tree = new THtmlTree(dialog);
+  tree->setObjectName(QStringLiteral("tree_Users"));
+  tree->setGeometry(geometry);
+  tree->setHeaderHidden(true);
+  tree->setRootIsDecorated(false);
+  return tree;
+}
+
 void FillUserTree(THtmlTree *tree) {
   tree->BeginUpdate();
   tree->clear();

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
 class QTreeWidgetItem;
 class THtmlTree;
+class QWidget;
 
 // The check-box tree of users that the user dialogs pick from.
 
+// The check-box tree `tree_Users` of a user dialog, a flat list without header, at `geometry`.
+THtmlTree *NewUserTree(QWidget *dialog, const QRect &geometry);
 // One node per user of the data folder, in sorted order, each with an unticked box. Without
 // users the tree is disabled and painted in the button colour, otherwise enabled and white.
 void FillUserTree(THtmlTree *tree);
