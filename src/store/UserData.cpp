@@ -41,7 +41,10 @@ void TUserData::Load() {
       Auth = query.Text(QStringLiteral("Auth"));
       Scan = static_cast<qint32>(query.Int(QStringLiteral("Scan")));
       AppVer = query.Text(QStringLiteral("AppVer"));
-      LastRange = static_cast<quint8>(query.Int(QStringLiteral("LastRange")));
+      // A range kind this program does not know (a damaged or hand-edited row) reads as the
+      // first kind, so the window never computes a range from it.
+      const qint64 range = query.Int(QStringLiteral("LastRange"));
+      LastRange = range >= 0 && range <= 6 ? static_cast<quint8>(range) : 0;
     }
   } catch (const EDatabaseError &) {
     table.reset();

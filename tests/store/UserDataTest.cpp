@@ -153,6 +153,20 @@ TEST(UserData, ANewUserStartsAtFullLevelAndTheFirstSaveAppendsTheRow) {
   EXPECT_TRUE(again.Errors.isEmpty());
 }
 
+TEST(UserData, AStoredRangeKindOutsideTheSevenKindsReadsAsTheFirst) {
+  for (const qint64 stored : {qint64(6), qint64(7), qint64(-1), qint64(255)}) {
+    TOpening opening;
+    opening.MakeUserTable(2);
+    {
+      TDbTable table(opening.UserFile, QStringLiteral("User"));
+      table.Exec(QStringLiteral("UPDATE \"User\" SET \"LastRange\" = ?1"), {stored});
+    }
+    TWrappers w(opening.Owner);
+    w.User.Load();
+    EXPECT_EQ(w.User.LastRange, stored == 6 ? 6 : 0) << stored;
+  }
+}
+
 TEST(UserData, AnOldUserTableRunsBothScansOnceAndSilently) {
   TOpening opening;
   opening.MakeOldUserTable(QStringLiteral("digest"));
