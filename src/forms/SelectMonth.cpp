@@ -24,8 +24,9 @@ Tfrm_SelectMonth::Tfrm_SelectMonth(QWidget *owner) : Tfrm_Base(owner) {
 
 void Tfrm_SelectMonth::FormCreate() {
   const QLocale locale;
+  // The names as a list shows them, not the forms some languages use inside a date.
   for (int m = 1; m <= 12; ++m)
-    cmb_Month->addItem(locale.toString(QDate(1970, m, 1), QStringLiteral("MMMM")));
+    cmb_Month->addItem(locale.standaloneMonthName(m));
   const int last = Today().year() + 5;
   for (int y = 1970; y <= last; ++y)
     cmb_Year->addItem(QString::number(y));

@@ -67,5 +67,9 @@ void TCaptionPanel::mouseReleaseEvent(QMouseEvent *event) {
 }
 
 QString MonthCaption(int year, int month) {
-  return QLocale().toString(QDate(year, month, 1), QStringLiteral("MMMM yyyy"));
+  // The month's own name: some languages change it inside a full date ("marca" in "15 marca
+  // 2011"), but a month and year alone read "marzec 2011".
+  const QLocale locale;
+  return locale.standaloneMonthName(month) + QLatin1Char(' ') +
+         locale.toString(QDate(year, month, 1), QStringLiteral("yyyy"));
 }

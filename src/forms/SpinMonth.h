@@ -59,5 +59,5 @@ private:
   bool m_clickable;
 };
 
-// "mmmm yyyy" of the month's first day in the current locale: "March 2010".
+// The month and year as the month captions show them, in the current locale: "March 2010".
 QString MonthCaption(int year, int month);

@@ -1,6 +1,7 @@
 #include "SelectMonth.h"
 
 #include "Clock.h"
+#include "SpinMonth.h"
 #include "TestSupport.h"
 
 #include <QComboBox>
@@ -32,7 +33,18 @@ TEST(SelectMonthDialog, ListsTheMonthsAndTheYearsTheSpinButtonsReach) {
 }
 
 TEST(SelectMonthDialog, MonthNamesFollowTheLocale) {
-  TLocaleOverride locale(QLocale(QLocale::German, QLocale::Germany));
-  Tfrm_SelectMonth dialog;
-  EXPECT_EQ(dialog.cmb_Month->itemText(2), QStringLiteral("M\u00e4rz"));
+  // The month's own name, as a list or a caption shows it, not the form a language uses inside
+  // a full date ("marca" in "15 marca 2011").
+  const struct {
+    const char *locale;
+    const char16_t *march;
+  } cases[] = {{"de_DE", u"M\u00e4rz"}, {"pl_PL", u"marzec"}, {"ru_RU", u"\u043c\u0430\u0440\u0442"}};
+  for (const auto &c : cases) {
+    TLocaleOverride locale{QLocale(QString::fromLatin1(c.locale))};
+    const QString march = QString::fromUtf16(c.march);
+    Tfrm_SelectMonth dialog;
+    EXPECT_EQ(dialog.cmb_Month->itemText(2).toStdString(), march.toStdString()) << c.locale;
+    EXPECT_EQ(MonthCaption(2011, 3).toStdString(), QString(march + QStringLiteral(" 2011")).toStdString())
+        << c.locale;
+  }
 }
