@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
 
@@ -43,12 +44,21 @@ void THtmlTreeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
   QTextDocument doc;
   SetupDocument(doc, opt, html);
   const int top = textRect.top() + (textRect.height() - qRound(doc.size().height())) / 2;
-
-  QAbstractTextDocumentLayout::PaintContext context;
-  context.palette = opt.palette;
   const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
                                      : (opt.state & QStyle::State_Active) ? QPalette::Active
                                                                           : QPalette::Inactive;
+  if (opt.state & QStyle::State_Selected) {
+    // Links and coloured names keep their own colours, which vanish on the selection's colour;
+    // a selected row shows all its text in the selection's text colour, as plain rows do.
+    QTextCursor all(&doc);
+    all.select(QTextCursor::Document);
+    QTextCharFormat format;
+    format.setForeground(opt.palette.color(group, QPalette::HighlightedText));
+    all.mergeCharFormat(format);
+  }
+
+  QAbstractTextDocumentLayout::PaintContext context;
+  context.palette = opt.palette;
   context.palette.setColor(QPalette::Text, opt.palette.color(group, (opt.state & QStyle::State_Selected)
                                                                         ? QPalette::HighlightedText
                                                                         : QPalette::Text));

@@ -159,6 +159,34 @@ TEST_F(HtmlTreeTest, ChildrenAndTextsAreKeptAsGiven) {
   EXPECT_TRUE(tree.updatesEnabled());
 }
 
+// On a selected row the link colour would vanish into the selection's colour; its text takes
+// the selection's text colour instead, and loses it again when the row is no longer selected.
+TEST_F(HtmlTreeTest, SelectedRowDrawsItsLinksInTheSelectionTextColour) {
+  QTreeWidgetItem *add = tree.AddNode(AddNodeHtml, false);
+  tree.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&tree));
+  const QColor link = tree.palette().color(QPalette::Link);
+  const QColor selectedText = tree.palette().color(QPalette::Active, QPalette::HighlightedText);
+  auto pixelsOf = [&](const QColor &color) {
+    const QImage image = tree.viewport()->grab(TextRect(add)).toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        count += image.pixelColor(x, y) == color;
+    return count;
+  };
+  for (const bool selected : {false, true, false}) {
+    SCOPED_TRACE(selected);
+    add->setSelected(selected);
+    EXPECT_EQ(pixelsOf(link) > 0, !selected);
+    // The plain row's background may share the selection's text colour, so only a selected
+    // row is asked for it.
+    if (selected) {
+      EXPECT_GT(pixelsOf(selectedText), 0);
+    }
+  }
+}
+
 TEST(HtmlPanel, LinkActivationIsReportedAsAnchorClick) {
   THtmlPanel panel;
   panel.SetHtml(QStringLiteral("<b>Goal:</b><br><a href=\"goal\">Set Goal</a>"));
