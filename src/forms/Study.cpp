@@ -4,11 +4,13 @@
 #include "MessageBox.h"
 
 #include <QCheckBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 QLabel *RightLabel(QWidget *parent, const QString &text, QWidget *buddy, int top) {
@@ -81,9 +83,17 @@ bool Tfrm_Study::IsNameChar(QChar c) {
 
 bool Tfrm_Study::eventFilter(QObject *watched, QEvent *event) {
   if (watched == txt_Name && event->type() == QEvent::KeyPress) {
+    // One key may make two code units (a character beyond the basic plane): all must pass.
     const QString text = static_cast<QKeyEvent *>(event)->text();
-    if (text.size() == 1 && !IsNameChar(text.at(0)))
+    if (!std::all_of(text.cbegin(), text.cend(), IsNameChar))
       return true; // dropped
+  } else if (watched == txt_Name && event->type() == QEvent::InputMethod) {
+    // Text composed by an input method keeps the characters a key could have typed.
+    auto *input = static_cast<QInputMethodEvent *>(event);
+    QString text = input->commitString();
+    text.removeIf([](QChar c) { return !IsNameChar(c); });
+    if (text != input->commitString())
+      input->setCommitString(text, input->replacementStart(), input->replacementLength());
   }
   return Tfrm_Base::eventFilter(watched, event);
 }

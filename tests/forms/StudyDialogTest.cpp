@@ -2,6 +2,7 @@
 #include "Study.h"
 
 #include <QCheckBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -61,6 +62,29 @@ TEST(StudyDialog, TypedNameKeepsOnlyLettersDigitsAndBlanks) {
                {u'@', false},     {u'\u00BF', false}, {u'\u0100', false}, {u'\b', true}};
   for (const auto &c : cases)
     EXPECT_EQ(Tfrm_Study::IsNameChar(QChar(c.c)), c.accepted) << int(c.c);
+
+  // Text that arrives in one piece, from a key that makes two code units or from an input
+  // method, keeps only the characters that would pass alone.
+  const struct {
+    const char16_t *text;
+    bool inputMethod;
+    const char16_t *expected;
+  } pieces[] = {{u"\U0001F600", false, u"Ab"},
+                {u"\u0151", true, u"Ab"},
+                {u"\u00E9", true, u"Ab\u00E9"},
+                {u"x-y", true, u"Abxy"}};
+  for (const auto &p : pieces) {
+    dialog.txt_Name->setText(QStringLiteral("Ab"));
+    const QString text = QString::fromUtf16(p.text);
+    if (p.inputMethod) {
+      QInputMethodEvent event;
+      event.setCommitString(text);
+      QCoreApplication::sendEvent(dialog.txt_Name, &event);
+    } else {
+      QTest::sendKeyEvent(QTest::Press, dialog.txt_Name, Qt::Key_unknown, text, Qt::NoModifier);
+    }
+    EXPECT_EQ(dialog.txt_Name->text().toStdU16String(), std::u16string(p.expected));
+  }
 }
 
 TEST(StudyDialog, OkTrimsEveryTextAndCloses) {
