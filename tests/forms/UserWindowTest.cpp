@@ -138,6 +138,14 @@ protected:
     window->DayData().SaveDay(day);
   }
 
+  // Answers the dialogs of one kind with `reply`; any other dialog is cancelled.
+  template <class Dialog> void Answer(std::function<int(Dialog *)> reply) {
+    onDialog = [reply](QDialog &shown) {
+      auto *dialog = qobject_cast<Dialog *>(&shown);
+      return dialog ? reply(dialog) : int(QDialog::Rejected);
+    };
+  }
+
   QPointer<Tfrm_User> window;
   QList<TMessageRecord> messages;
   QMessageBox::StandardButton answer = QMessageBox::Yes;
@@ -365,16 +373,13 @@ TEST_F(UserWindowTest, AProtectedUserOpensOnlyWithItsPassword) {
   } cases[] = {{"secret", false, true}, {nullptr, false, false}, {"Secret", true, false}};
   for (const auto &c : cases) {
     QString prompt;
-    onDialog = [&](QDialog &dialog) {
-      auto *password = qobject_cast<Tfrm_Password *>(&dialog);
-      if (!password)
-        return int(QDialog::Rejected);
+    Answer<Tfrm_Password>([&](Tfrm_Password *password) {
       prompt = password->lab_1->text();
       if (!c.typed)
         return int(QDialog::Rejected);
       password->txt_Password->setText(QString::fromLatin1(c.typed));
       return int(QDialog::Accepted);
-    };
+    });
     messages.clear();
     EXPECT_EQ(Open(), c.opens) << (c.typed ? c.typed : "cancelled");
     EXPECT_TRUE(prompt.startsWith(QStringLiteral("Ann"))) << prompt.toStdString();
@@ -428,14 +433,11 @@ TEST_F(UserWindowTest, GoalIsSetAndRemovedFromItsPanel) {
   RecordDay(2, 52, 30);
   int shownGoal = -1;
   int newGoal = 70;
-  onDialog = [&](QDialog &dialog) {
-    auto *goal = qobject_cast<Tfrm_Goal *>(&dialog);
-    if (!goal)
-      return int(QDialog::Rejected);
+  Answer<Tfrm_Goal>([&](Tfrm_Goal *goal) {
     shownGoal = goal->spin_Hours->value();
     goal->spin_Hours->setValue(newGoal);
     return int(QDialog::Accepted);
-  };
+  });
   window->pan_Calendar3AnchorClick(QStringLiteral("goal"));
   EXPECT_EQ(shownGoal, 0);
   EXPECT_EQ(MonthRow(QDate(2011, 3, 1)).value(QStringLiteral("Goal")).toInt(), 70);
@@ -459,16 +461,13 @@ TEST_F(UserWindowTest, MonthPickerOpensOnTheSpinMonthAndStoresTheChoice) {
   window->SetSpinMonth(window->spin_CalMonth, window->pan_CalMonth, 2010, 3);
   window->CalendarMonthChanged();
   QString shownMonth, shownYear;
-  onDialog = [&](QDialog &dialog) {
-    auto *picker = qobject_cast<Tfrm_SelectMonth *>(&dialog);
-    if (!picker)
-      return int(QDialog::Rejected);
+  Answer<Tfrm_SelectMonth>([&](Tfrm_SelectMonth *picker) {
     shownMonth = picker->cmb_Month->currentText();
     shownYear = picker->cmb_Year->currentText();
     picker->cmb_Month->setCurrentIndex(11);
     picker->cmb_Year->setCurrentIndex(0);
     return int(QDialog::Accepted);
-  };
+  });
   window->pan_CalMonthClick();
   EXPECT_EQ(shownMonth, QStringLiteral("March"));
   EXPECT_EQ(shownYear, QStringLiteral("2010"));
@@ -491,16 +490,13 @@ TEST_F(UserWindowTest, ManageStudiesAddsExpandsCollapsesAndHides) {
 
   QString caption;
   QString nameToType;
-  onDialog = [&](QDialog &dialog) {
-    auto *study = qobject_cast<Tfrm_Study *>(&dialog);
-    if (!study)
-      return int(QDialog::Rejected);
+  Answer<Tfrm_Study>([&](Tfrm_Study *study) {
     caption = study->windowTitle();
     EXPECT_EQ(study->chk_Delete->isHidden(), study->Adding);
     study->txt_Name->setText(nameToType);
     study->cmd_OK->click();
     return study->result();
-  };
+  });
   for (const char *name : {"  Eva Lund ", "Bo Ek"}) {
     nameToType = QString::fromLatin1(name);
     window->tree_ManageStudiesAnchorClick(addNode, QStringLiteral("add"));
@@ -541,17 +537,14 @@ TEST_F(UserWindowTest, ManageStudiesAddsExpandsCollapsesAndHides) {
   EXPECT_EQ(bo->childCount(), 0);
 
   // Hidden while hidden studies are not listed: the node goes.
-  onDialog = [&](QDialog &dialog) {
-    auto *study = qobject_cast<Tfrm_Study *>(&dialog);
-    if (!study)
-      return int(QDialog::Rejected);
+  Answer<Tfrm_Study>([&](Tfrm_Study *study) {
     caption = study->windowTitle();
     EXPECT_EQ(study->txt_Name->text(), QStringLiteral("Bo Ek"));
     study->txt_Name->setText(QStringLiteral("Bo Eklund"));
     study->chk_Delete->setChecked(true);
     study->cmd_OK->click();
     return study->result();
-  };
+  });
   window->tree_ManageStudiesAnchorClick(bo, QStringLiteral("edit"));
   EXPECT_EQ(caption, QStringLiteral("Change Study Details"));
   EXPECT_EQ(tree->topLevelItemCount(), 2);
@@ -571,17 +564,14 @@ TEST_F(UserWindowTest, CtrlAtOpeningAsksWhichScansToRun) {
   Close();
   SetKeyStateForTesting([] { return Qt::KeyboardModifiers(Qt::ControlModifier); });
   bool okAtFirst = true;
-  onDialog = [&](QDialog &dialog) {
-    auto *scan = qobject_cast<Tfrm_ScanDb *>(&dialog);
-    if (!scan)
-      return int(QDialog::Rejected);
+  Answer<Tfrm_ScanDb>([&](Tfrm_ScanDb *scan) {
     okAtFirst = scan->cmd_OK->isEnabled();
     scan->show();
     scan->tree_Scan->setCurrentItem(scan->tree_Scan->topLevelItem(1));
     QTest::keyClick(scan->tree_Scan, Qt::Key_Space);
     scan->hide();
     return scan->cmd_OK->isEnabled() ? int(QDialog::Accepted) : int(QDialog::Rejected);
-  };
+  });
   ASSERT_TRUE(Open());
   EXPECT_FALSE(okAtFirst);
   EXPECT_EQ(dialogsShown, 1);
@@ -663,14 +653,11 @@ TEST_F(UserWindowTest, RangeEndsNeverPassEachOtherAndSpanAtMost240Months) {
 TEST_F(UserWindowTest, AClickedDayIsEditedSavedAndShown) {
   ASSERT_TRUE(Open());
   QString caption;
-  onDialog = [&](QDialog &dialog) {
-    auto *day = qobject_cast<Tfrm_Day *>(&dialog);
-    if (!day)
-      return int(QDialog::Rejected);
+  Answer<Tfrm_Day>([&](Tfrm_Day *day) {
     caption = day->windowTitle();
     day->spin_Magazines->setValue(3);
     return int(QDialog::Accepted);
-  };
+  });
   TCalendarDay *cell = window->Calendar().CellOfDay(12);
   ASSERT_NE(cell, nullptr);
   window->EditDay(cell);
