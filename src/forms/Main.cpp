@@ -103,6 +103,14 @@ QLineEdit *LineEditOf(QWidget *widget) {
   return nullptr;
 }
 
+// A user window comes to the front of the area, out of its icon if it was minimized.
+void BringToFront(QMdiArea *area, QMdiSubWindow *sub) {
+  if (sub->isMinimized())
+    sub->showNormal();
+  area->setActiveSubWindow(sub);
+  sub->raise();
+}
+
 // Runs `op` on an edit control of whichever kind it is (a spin box through its line edit);
 // nothing happens for any other widget.
 template <class TOp> void WithEditControl(QWidget *widget, TOp op) {
@@ -940,12 +948,8 @@ bool Tfrm_Main::OpenUserWindow(const QString &name) {
   }
   if (Tfrm_User *open = FindUserWindow(name)) {
     auto *sub = qobject_cast<QMdiSubWindow *>(open->parentWidget());
-    if (sub) {
-      if (sub->isMinimized())
-        sub->showNormal();
-      mdi_Area->setActiveSubWindow(sub);
-      sub->raise();
-    }
+    if (sub)
+      BringToFront(mdi_Area, sub);
     return true;
   }
 
@@ -1252,11 +1256,8 @@ void Tfrm_Main::FillWindowMenu() {
     action->setCheckable(true);
     action->setChecked(sub == current);
     connect(action, &QAction::triggered, this, [this, sub = QPointer<QMdiSubWindow>(sub)] {
-      if (!sub)
-        return;
-      if (sub->isMinimized())
-        sub->showNormal();
-      mdi_Area->setActiveSubWindow(sub);
+      if (sub)
+        BringToFront(mdi_Area, sub);
     });
     mnu_Win->addAction(action);
     m_windowListActions.append(action);
