@@ -559,6 +559,28 @@ TEST_F(UserWindowTest, ManageStudiesAddsExpandsCollapsesAndHides) {
   ASSERT_EQ(tree->topLevelItemCount(), 3);
 }
 
+TEST_F(UserWindowTest, ANewStudyThatCannotBeWrittenIsDroppedAndClosesTheWindow) {
+  ASSERT_TRUE(Open());
+  THtmlTree *tree = window->tree_ManageStudies;
+  // The table opens, but refuses every new row, as a full disk would.
+  ExecOn(QStringLiteral("Studies"),
+         QStringLiteral("CREATE TRIGGER Refuse BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'full'); END"),
+         {});
+  Answer<Tfrm_Study>([](Tfrm_Study *study) {
+    study->txt_Name->setText(QStringLiteral("Eva Lund"));
+    study->cmd_OK->click();
+    return study->result();
+  });
+  window->tree_ManageStudiesAnchorClick(tree->topLevelItem(0), QStringLiteral("add"));
+  EXPECT_EQ(dialogsShown, 1);
+  EXPECT_EQ(window->StudyData().Count, 0);
+  EXPECT_EQ(tree->topLevelItemCount(), 1);
+  EXPECT_TRUE(window->Failed());
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Unable to write to the table")))
+      << messages[0].text.toStdString();
+}
+
 TEST_F(UserWindowTest, CtrlAtOpeningAsksWhichScansToRun) {
   ASSERT_TRUE(Open());
   Close();
