@@ -193,17 +193,16 @@ bool CreateBackupsFolder() {
   return QFileInfo(folder).isDir() || QDir().mkpath(folder);
 }
 
+bool IsUserNameChar(QChar c) {
+  const char16_t u = c.unicode();
+  return u == u' ' || (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') ||
+         (u >= 0xC0 && u <= 0xFF);
+}
+
 bool IsValidUserName(const QString &name) {
   if (name.size() > MaxUserNameLength || name.trimmed().isEmpty())
     return false;
-  for (const QChar c : name) {
-    const char16_t u = c.unicode();
-    const bool accepted = u == u' ' || (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') ||
-                          (u >= u'a' && u <= u'z') || (u >= 0xC0 && u <= 0xFF);
-    if (!accepted)
-      return false;
-  }
-  return true;
+  return std::all_of(name.cbegin(), name.cend(), IsUserNameChar);
 }
 
 QString UserTablePath(const QString &name, const QString &table) {

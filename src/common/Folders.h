@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QChar>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,8 @@ inline constexpr int MaxUserNameLength = 32;
 // most 32 characters, and not only blanks. Such a name can never leave the data folder. Callers
 // trim the name first where blanks at the ends are to be dropped.
 bool IsValidUserName(const QString &name);
+// Whether one character may go into a user name; the name dialogs filter typing with it.
+bool IsUserNameChar(QChar c);
 
 // The path of one of a user's tables in the data folder: table "Days" gives
 // "<data folder>/<name> (Days).adt".

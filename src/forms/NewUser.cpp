@@ -34,12 +34,6 @@ protected:
 };
 } // namespace
 
-bool IsUserNameChar(QChar c) {
-  const char16_t u = c.unicode();
-  return u == u' ' || (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') ||
-         (u >= 0xC0 && u <= 0xFF);
-}
-
 void InstallUserNameFilter(QLineEdit *edit) {
   edit->installEventFilter(new TUserNameFilter(edit));
 }

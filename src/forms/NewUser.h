@@ -1,14 +1,13 @@
 #pragma once
 
 #include "BaseForm.h"
+#include "Folders.h"
 
 class QLabel;
 class QLineEdit;
 
-// Whether a typed character may go into a user name: a blank, a digit, a letter A-Z or a-z, or a
-// character from U+00C0 to U+00FF. Control characters (backspace and the like) pass the filter.
-bool IsUserNameChar(QChar c);
-// Drops every typed character that may not go into a user name. Pasted text is not filtered;
+// Drops every typed character that may not go into a user name (IsUserNameChar); control
+// characters (backspace, delete and the like) pass. Pasted text is not filtered;
 // the dialogs check it before OK is enabled.
 void InstallUserNameFilter(QLineEdit *edit);
 
