@@ -960,6 +960,7 @@ bool Tfrm_Main::OpenUserWindow(const QString &name) {
   sub->setWindowIcon(m_userIcon);
   sub->hide();
   QPointer<Tfrm_User> guard(user);
+  QPointer<QMdiSubWindow> subGuard(sub); // a nested event loop in LoadUser may free the frame
   // A user window that closes itself takes its frame along.
   connect(user, &QObject::destroyed, sub, [sub] { sub->deleteLater(); });
   connect(sub, &QObject::destroyed, this, [this] {
@@ -984,7 +985,7 @@ bool Tfrm_Main::OpenUserWindow(const QString &name) {
   if (!guard || !loaded || guard->Failed() || !guard->Unlocked()) {
     if (guard)
       guard->setAttribute(Qt::WA_DeleteOnClose, false);
-    delete sub; // takes the user window with it
+    delete subGuard.data(); // takes the user window with it
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     UpdateWindowActions();
     return false;
