@@ -658,6 +658,12 @@ void Tfrm_Main::CreateStatusBar() {
 void Tfrm_Main::SetStatusText(const QString &text) {
   stat_Panel1->setText(text);
   stat_Panel1->repaint();
+  // The work that shows a progress text runs on this thread; once the event loop gets control
+  // back it is done, and a text such as "Loading Day data..." would only mislead.
+  QTimer::singleShot(0, this, [this, text] {
+    if (stat_Panel1->text() == text)
+      stat_Panel1->clear();
+  });
 }
 
 bool Tfrm_Main::event(QEvent *event) {

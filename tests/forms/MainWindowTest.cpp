@@ -234,6 +234,9 @@ TEST_F(TMainFixture, HintsAndProgressGoToTheFirstPanel) {
   EXPECT_EQ(main.stat_Panel1->text(), QStringLiteral("Add a new user"));
   ShowProgress(QStringLiteral("Loading Day data..."));
   EXPECT_EQ(main.stat_Panel1->text(), QStringLiteral("Loading Day data..."));
+  // Once the event loop runs again the work is over and the progress text goes.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(main.stat_Panel1->text(), QString());
   main.resize(1000, 700);
   QCoreApplication::processEvents();
   EXPECT_EQ(main.stat_Panel1->width(), main.statusBar()->width() - 300);
