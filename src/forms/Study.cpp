@@ -74,9 +74,10 @@ Tfrm_Study::Tfrm_Study(QWidget *owner) : Tfrm_Base(owner) {
 }
 
 bool Tfrm_Study::IsNameChar(QChar c) {
-  const char16_t u = c.unicode();
-  if (u < 32)
+  // Editing keys come with control characters (Backspace U+0008, Delete U+007F) and pass.
+  if (c.category() == QChar::Other_Control)
     return true;
+  const char16_t u = c.unicode();
   return u == ' ' || (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
          (u >= 192 && u <= 255);
 }

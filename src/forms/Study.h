@@ -29,7 +29,7 @@ public:
   std::function<int(const QString &)> FindStudy;
 
   // A typed character the name accepts: blank, digit, Latin letter or a character 192 to 255;
-  // control characters (backspace and the like) always pass.
+  // control characters (Backspace, Delete and the like) always pass.
   static bool IsNameChar(QChar c);
 
   void txt_NameChange();

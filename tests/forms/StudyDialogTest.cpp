@@ -53,13 +53,18 @@ TEST(StudyDialog, TypedNameKeepsOnlyLettersDigitsAndBlanks) {
   EXPECT_EQ(dialog.txt_Name->text(), QStringLiteral("AnnMarie ONeil 2"));
   QTest::keyClick(dialog.txt_Name, Qt::Key_Backspace);
   EXPECT_EQ(dialog.txt_Name->text(), QStringLiteral("AnnMarie ONeil "));
+  // The keyboard reports Delete with the control character U+007F; it deletes as Backspace does.
+  dialog.txt_Name->setText(QStringLiteral("Ann"));
+  dialog.txt_Name->setCursorPosition(1);
+  QTest::sendKeyEvent(QTest::Press, dialog.txt_Name, Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
+  EXPECT_EQ(dialog.txt_Name->text(), QStringLiteral("An"));
 
   const struct {
     char16_t c;
     bool accepted;
-  } cases[] = {{u' ', true},      {u'0', true},       {u'z', true},       {u'Z', true},
-               {u'\u00C0', true}, {u'\u00FF', true},  {u'-', false},      {u'.', false},
-               {u'@', false},     {u'\u00BF', false}, {u'\u0100', false}, {u'\b', true}};
+  } cases[] = {{u' ', true},       {u'0', true},  {u'z', true},   {u'Z', true},  {u'\u00C0', true},
+               {u'\u00FF', true},  {u'-', false}, {u'.', false},  {u'@', false}, {u'\u00BF', false},
+               {u'\u0100', false}, {u'\b', true}, {u'\x7f', true}};
   for (const auto &c : cases)
     EXPECT_EQ(Tfrm_Study::IsNameChar(QChar(c.c)), c.accepted) << int(c.c);
 
