@@ -304,6 +304,12 @@ QString SplitFirst(QString &text, QChar separator) {
   return head;
 }
 
+QString MonthCaption(int year, int month) {
+  const QLocale locale;
+  return locale.standaloneMonthName(month) + QLatin1Char(' ') +
+         locale.toString(QDate(year, month, 1), QStringLiteral("yyyy"));
+}
+
 QString DayMonthFormat() {
   QString format = QLocale().dateFormat(QLocale::ShortFormat);
   if (format.isEmpty())

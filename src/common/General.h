@@ -124,6 +124,11 @@ QString SplitFirst(QString &text, QChar separator);
 // A day-and-month date pattern for QDate::toString in the locale's order: "dd.MM" or "MM/dd",
 // with the locale's date separator.
 QString DayMonthFormat();
+
+// The month and year as month captions show them, in the current locale: "March 2010". The
+// month's own name, since some languages change it inside a full date ("15 marca 2011") while a
+// month and year alone read "marzec 2011".
+QString MonthCaption(int year, int month);
 // Six upper-case hex digits, red first, of a colour stored with red in the low byte (as
 // Config.ReportTextColor): 0x0000FF gives "FF0000".
 // Not a QRgb, whose red is in the high byte: a QColor goes to the GUI layer's overload.

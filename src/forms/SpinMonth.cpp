@@ -65,11 +65,3 @@ void TCaptionPanel::mouseReleaseEvent(QMouseEvent *event) {
   if (m_clickable && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
     emit Clicked();
 }
-
-QString MonthCaption(int year, int month) {
-  // The month's own name: some languages change it inside a full date ("marca" in "15 marca
-  // 2011"), but a month and year alone read "marzec 2011".
-  const QLocale locale;
-  return locale.standaloneMonthName(month) + QLatin1Char(' ') +
-         locale.toString(QDate(year, month, 1), QStringLiteral("yyyy"));
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "General.h"
+
 #include <QLabel>
 #include <QWidget>
 
@@ -58,6 +60,3 @@ protected:
 private:
   bool m_clickable;
 };
-
-// The month and year as the month captions show them, in the current locale: "March 2010".
-QString MonthCaption(int year, int month);

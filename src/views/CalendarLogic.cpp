@@ -27,7 +27,7 @@ std::array<TCalendarCell, CalendarCellCount> CalendarCells(int year, int month, 
 }
 
 QString CalendarCaption(int year, int month) {
-  return QLocale().toString(QDate(year, month, 1), QStringLiteral("MMMM yyyy"));
+  return MonthCaption(year, month);
 }
 
 TCalendarLayout CalendarLayout(const QSize &panel) {

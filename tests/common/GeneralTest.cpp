@@ -405,6 +405,23 @@ TEST(SplitFirst, WalksASeparatedList) {
   EXPECT_EQ(ids, (QStringList{L("3"), L("17")}));
 }
 
+TEST(MonthCaption, UsesTheMonthsOwnNameAndTheFourDigitYear) {
+  struct Case {
+    const char *locale;
+    const char *caption;
+  };
+  const Case cases[] = {
+      {"en_US", "March 2011"},
+      {"de_DE", "März 2011"},
+      {"pl_PL", "marzec 2011"}, // not "marca", the form inside a full date
+      {"ru_RU", "март 2011"},   // not "марта"
+  };
+  for (const Case &c : cases) {
+    TLocaleOverride locale{QLocale(L(c.locale))};
+    EXPECT_EQ(MonthCaption(2011, 3), QString::fromUtf8(c.caption)) << c.locale;
+  }
+}
+
 TEST(DayMonthFormat, PutsDayAndMonthInTheLocaleOrder) {
   struct Case {
     const char *locale;

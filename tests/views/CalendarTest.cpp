@@ -231,6 +231,10 @@ protected:
 TEST_F(CalendarWidgetTest, RefreshShowsTheMonthWithCaptionsAndClickableDays) {
   // 1 March 2011 was a Tuesday; en_GB weeks start on Monday.
   EXPECT_EQ(calendar.Caption, QStringLiteral("March 2011"));
+  {
+    TLocaleOverride polish{QLocale(QStringLiteral("pl_PL"))};
+    EXPECT_EQ(CalendarCaption(2011, 3), QStringLiteral("marzec 2011")); // the month's own name
+  }
   EXPECT_EQ(calendar.Header(1)->Caption, WeekdayName(1));
   EXPECT_EQ(calendar.Header(1)->Caption, QLocale().toString(QDate(2011, 3, 7), QStringLiteral("ddd")));
   EXPECT_TRUE(calendar.Cell(1)->isHidden());
