@@ -1,5 +1,8 @@
 #include "HtmlPanel.h"
 
+#include <QTextDocument>
+#include <cmath>
+
 THtmlPanel::THtmlPanel(QWidget *parent) : QLabel(parent) {
   setTextFormat(Qt::RichText);
   setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -15,4 +18,23 @@ THtmlPanel::THtmlPanel(QWidget *parent) : QLabel(parent) {
 
 void THtmlPanel::SetHtml(const QString &html) {
   setText(html);
+  KeepTextVisible();
+}
+
+void THtmlPanel::resizeEvent(QResizeEvent *event) {
+  QLabel::resizeEvent(event);
+  KeepTextVisible();
+}
+
+void THtmlPanel::KeepTextVisible() {
+  // A wrapped text needs more height in a narrow panel; never let a layout squeeze it below that.
+  QTextDocument doc;
+  doc.setDefaultFont(font());
+  doc.setDocumentMargin(0);
+  doc.setHtml(text());
+  const QMargins frame = contentsMargins();
+  doc.setTextWidth(width() - frame.left() - frame.right() - 2 * margin());
+  const int needed = int(std::ceil(doc.size().height())) + frame.top() + frame.bottom() + 2 * margin();
+  if (needed > 0 && needed != minimumHeight())
+    setMinimumHeight(needed);
 }

@@ -14,4 +14,10 @@ public:
 
 signals:
   void anchorClicked(const QString &href);
+
+protected:
+  void resizeEvent(QResizeEvent *event) override;
+
+private:
+  void KeepTextVisible();
 };

@@ -40,6 +40,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -97,20 +98,29 @@ void AddMonthControls(QToolBar *bar, QLabel *&label, const QString &labelText, c
   bar->addWidget(spin);
 }
 
-// A column of three HTML panels at the right of a tab, above free space.
+// A column of three HTML panels at the right of a tab, above free space. Each panel is as tall
+// as its text; when the tab is shorter than the column, the column scrolls rather than cutting
+// the texts off.
 QWidget *PanelGroup(const QString &name, QWidget *parent, const QString (&names)[3],
                     THtmlPanel *(&panels)[3]) {
-  auto *group = new QWidget(parent);
-  group->setObjectName(name);
-  group->setFixedWidth(132);
-  auto *box = new QVBoxLayout(group);
+  auto *scroll = new QScrollArea(parent);
+  scroll->setObjectName(name);
+  scroll->setFixedWidth(132);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidgetResizable(true);
+  auto *column = new QWidget;
+  column->setAutoFillBackground(false);
+  auto *box = new QVBoxLayout(column);
   box->setContentsMargins(0, 0, 0, 0);
   for (int i = 0; i < 3; ++i) {
-    panels[i] = SidePanel(names[i], group);
+    panels[i] = SidePanel(names[i], column);
     box->addWidget(panels[i]);
   }
   box->addStretch(1);
-  return group;
+  scroll->setWidget(column);
+  scroll->viewport()->setAutoFillBackground(false);
+  return scroll;
 }
 } // namespace
 

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -202,6 +203,21 @@ TEST(HtmlPanel, LinkActivationIsReportedAsAnchorClick) {
 namespace {
 
 // The store fills and reads the tree through the adapter exactly as the day dialog uses it.
+TEST(HtmlPanel, KeepsItsWholeTextWhenTheSpaceIsShort) {
+  QWidget host;
+  auto *box = new QVBoxLayout(&host);
+  auto *panel = new THtmlPanel(&host);
+  box->addWidget(panel);
+  box->addStretch(1);
+  host.setFixedSize(132, 60);
+  host.show();
+  panel->SetHtml(QStringLiteral("<b>Totals:</b><br><br>3:15<br>2 Magazines<br>1 Book<br>4 Brochures<br>"
+                                "2 Return Visits<br>1 Tract<br>1 Different Study"));
+  QCoreApplication::processEvents();
+  // Nine lines of text: the panel is never squeezed below them by a short parent.
+  EXPECT_GE(panel->height(), 9 * panel->fontMetrics().lineSpacing());
+}
+
 TEST(HtmlStoreTree, StudyListsFillTickAndEncodeThroughTheTree) {
   TTempFolder folder;
   TFakeStoreOwner owner(folder.path());
