@@ -29,25 +29,41 @@ constexpr Qt::CaseSensitivity FileNameCase = Qt::CaseInsensitive;
 constexpr Qt::CaseSensitivity FileNameCase = Qt::CaseSensitive;
 #endif
 
-// A user owns this many files at most (four tables, each with index and memo files in the old
-// layout, and room to spare); more files under one name means something else is going on, and
-// the whole set is left alone.
-constexpr int MaxUserFiles = 32;
-
 const QString UserTableSuffix = QStringLiteral(" (User).adt");
+
+// The four tables of a user, the User table last: a user exists exactly while it does.
+constexpr const char *UserTables[] = {"Days", "Months", "Studies", "User"};
 
 QStringList FolderFiles(const QString &folder) {
   return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
-// The files of one user in a folder: those whose names start with the name itself, a blank and
-// "(". The name is compared as text, never turned into a pattern, so a name holding "*" or "?"
-// reaches only its own files.
+QString TableFileName(const QString &name, const char *table) {
+  return name + QStringLiteral(" (") + QLatin1String(table) + QStringLiteral(").adt");
+}
+
+// A name as it came from the folder's listing can only name files inside the folder: not empty,
+// no folder separator, no NUL. It is taken exactly as given; blanks at its ends belong to it.
+bool IsFolderName(const QString &name) {
+  if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
+    return false;
+#ifdef Q_OS_WIN
+  if (name.contains(QLatin1Char('\\')))
+    return false;
+#endif
+  return true;
+}
+
+// The tables of one user in a folder, by their exact file names: "<name> (Days).adt" and the
+// other three that exist as files. Never a pattern or a prefix, so the user "Ann" reaches
+// neither "Ann (2)" nor " Ann".
 QStringList UserFiles(const QString &folder, const QString &name) {
-  const QString prefix = name + QStringLiteral(" (");
   QStringList files;
-  for (const QString &file : FolderFiles(folder)) {
-    if (file.startsWith(prefix, FileNameCase))
+  if (!IsFolderName(name))
+    return files;
+  for (const char *table : UserTables) {
+    const QString file = TableFileName(name, table);
+    if (QFileInfo(folder + QLatin1Char('/') + file).isFile())
       files << file;
   }
   return files;
@@ -218,7 +234,7 @@ QStringList GetUserNames(const QString &folder) {
   for (const QString &file : FolderFiles(folder)) {
     if (!file.endsWith(UserTableSuffix, FileNameCase))
       continue;
-    const QString name = file.left(file.indexOf(UserTableSuffix, 0, FileNameCase));
+    const QString name = file.chopped(UserTableSuffix.size());
     if (!name.isEmpty())
       names << name;
   }
@@ -230,29 +246,29 @@ bool UserExists(const QString &name) {
 }
 
 bool RenameUserFiles(const QString &oldName, const QString &newName) {
-  const QString from = oldName.trimmed();
-  const QString to = newName.trimmed();
-  if (from.isEmpty() || to.isEmpty() || from.compare(to, Qt::CaseInsensitive) == 0 || !IsValidUserName(to))
+  if (!IsFolderName(oldName) || !IsValidUserName(newName) || newName != newName.trimmed() ||
+      oldName.compare(newName, Qt::CaseInsensitive) == 0)
     return false;
   const QString folder = GetDataFolder();
-  const QStringList files = UserFiles(folder, from);
-  if (files.size() >= MaxUserFiles)
+  // Any table of the new name, even one without a user, would give the user a stale table and
+  // leave its own behind.
+  if (!UserFiles(folder, newName).isEmpty())
     return false;
   QDir dir(folder);
-  for (const QString &file : files)
-    dir.rename(file, to + file.mid(from.size())); // a taken name fails and is skipped
+  for (const QString &file : UserFiles(folder, oldName))
+    dir.rename(file, newName + file.mid(oldName.size()));
   return true;
 }
 
 bool DeleteUserFiles(const QString &name) {
-  const QString trimmed = name.trimmed();
-  if (trimmed.isEmpty())
+  if (!IsFolderName(name))
     return false;
   const QString folder = GetDataFolder();
-  const QStringList files = UserFiles(folder, trimmed);
-  if (files.size() >= MaxUserFiles)
-    return false;
   QDir dir(folder);
+  // The User table first: from then on the user is gone, and a second delete takes what a
+  // failure or a crash left of its other tables.
+  QStringList files = UserFiles(folder, name);
+  std::reverse(files.begin(), files.end());
   for (const QString &file : files)
     dir.remove(file);
   return true;

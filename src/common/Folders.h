@@ -6,7 +6,8 @@
 
 // Where users' tables live, and how users are found, renamed and deleted. There is no list of
 // users anywhere: a user exists exactly when "<name> (User).adt" exists in the data folder, and
-// the user's files are the files whose names start with the name, a blank and "(".
+// the user's files are exactly "<name> (Days).adt", "(Months)", "(Studies)" and "(User)". A name
+// is taken exactly as listed: never trimmed, never a pattern or a prefix of other names.
 //
 // Folders are given with '/' separators and without a trailing one; add "/" and the file name.
 
@@ -38,7 +39,7 @@ bool IsUserNameChar(QChar c);
 // "<data folder>/<name> (Days).adt".
 QString UserTablePath(const QString &name, const QString &table);
 
-// The users of a folder (the data folder when none is given): the names before " (User).adt",
+// The users of a folder (the data folder when none is given): the whole names before " (User).adt",
 // sorted in the locale's order without regard to case, each name once. The main window keeps
 // the count as its UserCount.
 QStringList GetUserNames();
@@ -46,14 +47,14 @@ QStringList GetUserNames(const QString &folder);
 // Whether a user of this name lives in the data folder, without regard to case.
 bool UserExists(const QString &name);
 
-// Renames every file of the user in the data folder ("Ann (Days).adt" becomes
-// "Ann Smith (Days).adt"). Does nothing and returns false when either trimmed name is empty,
-// the names differ only in case, the new name is not a valid user name, or the user has 32 or
-// more files (a set that large is not one user's tables). Single files that cannot be renamed
-// (such as one whose new name is taken) are skipped.
+// Renames the user's tables in the data folder ("Ann (Days).adt" becomes
+// "Ann Smith (Days).adt"). Does nothing and returns false when the old name is empty or holds a
+// folder separator, the new name is not a valid user name or has blanks at its ends, or the
+// names differ only in case. Single files that cannot be renamed (such as one whose new name is
+// taken) are skipped.
 bool RenameUserFiles(const QString &oldName, const QString &newName);
-// Deletes every file of the user in the data folder, with the same limit of 32; single
-// failures are skipped. Returns false when it refused (an empty name, or the limit reached).
+// Deletes the user's tables from the data folder, the User table first; single failures are
+// skipped. Returns false when it refused (an empty name, or one holding a folder separator).
 bool DeleteUserFiles(const QString &name);
 // True when the user exists but one of its Days, Months or Studies tables is missing.
 bool UserFilesMissing(const QString &name);

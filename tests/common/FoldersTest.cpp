@@ -183,26 +183,75 @@ TEST_F(FoldersTest, NamesDifferingOnlyInCaseAreListedOnce) {
 }
 
 TEST_F(FoldersTest, RenameTouchesOnlyTheUsersOwnFiles) {
+  // The index and memo files an older engine kept beside the tables are no tables of ours.
   Touch(Data(), OldStyleFileSet(QStringLiteral("Ann")));
   Touch(Data(), TableSet(QStringLiteral("Ann Smith")));
   Touch(Data(), {QStringLiteral("Annie (Days).adt"), QStringLiteral("Ann.txt")});
 
-  EXPECT_TRUE(RenameUserFiles(QStringLiteral(" Ann "), QStringLiteral("Bob  ")));
+  EXPECT_TRUE(RenameUserFiles(QStringLiteral("Ann"), QStringLiteral("Bob")));
 
-  QStringList expected = OldStyleFileSet(QStringLiteral("Bob")) + TableSet(QStringLiteral("Ann Smith"));
-  expected << QStringLiteral("Annie (Days).adt") << QStringLiteral("Ann.txt");
+  QStringList expected = OldStyleFileSet(QStringLiteral("Ann")) + TableSet(QStringLiteral("Ann Smith"));
+  for (const QString &table : TableSet(QStringLiteral("Ann")))
+    expected.removeOne(table);
+  expected << TableSet(QStringLiteral("Bob")) << QStringLiteral("Annie (Days).adt")
+           << QStringLiteral("Ann.txt");
   expected.sort();
   EXPECT_EQ(FilesIn(Data()), expected);
   EXPECT_EQ(GetUserNames(), (QStringList{QStringLiteral("Ann Smith"), QStringLiteral("Bob")}));
 }
 
-TEST_F(FoldersTest, RenameNeverOverwritesAnotherFile) {
-  Touch(Data(), TableSet(QStringLiteral("Ann")), "ann");
-  Touch(Data(), {QStringLiteral("Bob (Days).adt")}, "bob");
-  EXPECT_TRUE(RenameUserFiles(QStringLiteral("Ann"), QStringLiteral("Bob")));
-  EXPECT_EQ(ReadTestFile(Data() + QStringLiteral("/Bob (Days).adt")), QByteArray("bob"));
-  EXPECT_EQ(ReadTestFile(Data() + QStringLiteral("/Ann (Days).adt")), QByteArray("ann")); // left behind
-  EXPECT_EQ(ReadTestFile(Data() + QStringLiteral("/Bob (User).adt")), QByteArray("ann"));
+TEST_F(FoldersTest, AUsersFilesAreItsFourTablesByTheirExactNames) {
+  // "Ann (2)" begins with "Ann (" and " Ann" trims to "Ann": neither may be taken for Ann, and
+  // each is reached under its name exactly as listed.
+  const QStringList users{QStringLiteral("Ann"), QStringLiteral("Ann (2)"), QStringLiteral(" Ann"),
+                          QStringLiteral("Ann Smith")};
+  for (const QString &user : users)
+    Touch(Data(), TableSet(user), user.toUtf8());
+  const QStringList strays{QStringLiteral("Ann (Notes).adt"), QStringLiteral("Ann (Days).adt.bak"),
+                           QStringLiteral("Ann (0).adt")};
+  Touch(Data(), strays, "stray");
+  EXPECT_EQ(GetUserNames().size(), 4);
+  const auto expectFiles = [&](const QStringList &remaining) {
+    QStringList expected = strays;
+    for (const QString &user : remaining)
+      expected += TableSet(user);
+    expected.sort();
+    EXPECT_EQ(FilesIn(Data()), expected);
+  };
+
+  ASSERT_TRUE(RenameUserFiles(QStringLiteral("Ann"), QStringLiteral("Bob")));
+  expectFiles({QStringLiteral("Bob"), QStringLiteral("Ann (2)"), QStringLiteral(" Ann"),
+               QStringLiteral("Ann Smith")});
+  EXPECT_EQ(ReadTestFile(UserTablePath(QStringLiteral("Bob"), QStringLiteral("Days"))), QByteArray("Ann"));
+
+  ASSERT_TRUE(DeleteUserFiles(QStringLiteral(" Ann")));
+  expectFiles({QStringLiteral("Bob"), QStringLiteral("Ann (2)"), QStringLiteral("Ann Smith")});
+
+  ASSERT_TRUE(DeleteUserFiles(QStringLiteral("Ann (2)")));
+  expectFiles({QStringLiteral("Bob"), QStringLiteral("Ann Smith")});
+  EXPECT_EQ(GetUserNames(), (QStringList{QStringLiteral("Ann Smith"), QStringLiteral("Bob")}));
+
+  // A user whose tables are gone already, or that never was, takes nothing.
+  ASSERT_TRUE(DeleteUserFiles(QStringLiteral("Ann")));
+  ASSERT_TRUE(DeleteUserFiles(QStringLiteral("Ann Smith ")));
+  expectFiles({QStringLiteral("Bob"), QStringLiteral("Ann Smith")});
+}
+
+TEST_F(FoldersTest, RenameOntoAnyTableOfTheNewNameIsRefused) {
+  // A table of the new name without its user, left by a crash or copied in: renaming onto it
+  // would give the user that stale table and leave its own behind, split across two names.
+  for (const char *table : {"Days", "Months", "Studies", "User"}) {
+    SCOPED_TRACE(table);
+    TTempFolder folder;
+    Config.DataFolder = folder.path();
+    Touch(folder.path(), TableSet(QStringLiteral("Ann")), "ann");
+    Touch(folder.path(), {QStringLiteral("Bob (%1).adt").arg(Latin1(table))}, "bob");
+    const QStringList before = FilesIn(folder.path());
+    EXPECT_FALSE(RenameUserFiles(QStringLiteral("Ann"), QStringLiteral("Bob")));
+    EXPECT_EQ(FilesIn(folder.path()), before);
+    EXPECT_EQ(ReadTestFile(folder.file(QStringLiteral("Bob (%1).adt").arg(Latin1(table)))),
+              QByteArray("bob"));
+  }
 }
 
 TEST_F(FoldersTest, RenameRefusesMeaninglessOrUnsafeNames) {
@@ -210,7 +259,6 @@ TEST_F(FoldersTest, RenameRefusesMeaninglessOrUnsafeNames) {
   const QStringList before = FilesIn(Data());
   const std::pair<QString, QString> cases[] = {
       {QString(), QStringLiteral("Bob")},
-      {QStringLiteral("   "), QStringLiteral("Bob")},
       {QStringLiteral("Ann"), QString()},
       {QStringLiteral("Ann"), QStringLiteral("  ")},
       {QStringLiteral("Ann"), QStringLiteral("ANN")}, // only the case differs: nothing to do
@@ -218,6 +266,9 @@ TEST_F(FoldersTest, RenameRefusesMeaninglessOrUnsafeNames) {
       {QStringLiteral("Ann"), QStringLiteral("sub/Ann")},
       {QStringLiteral("Ann"), QStringLiteral("B*")},
       {QStringLiteral("Ann"), QString(33, QLatin1Char('b'))},
+      {QStringLiteral("Ann"), QStringLiteral(" Bob")}, // blanks at the ends are never made
+      {QStringLiteral("Ann"), QStringLiteral("Bob ")},
+      {QStringLiteral("../Ann"), QStringLiteral("Bob")},
   };
   for (const auto &[from, to] : cases) {
     EXPECT_FALSE(RenameUserFiles(from, to)) << from.toStdString() << " -> " << to.toStdString();
@@ -226,37 +277,19 @@ TEST_F(FoldersTest, RenameRefusesMeaninglessOrUnsafeNames) {
 }
 
 TEST_F(FoldersTest, DeleteTouchesOnlyTheUsersOwnFiles) {
-  Touch(Data(), OldStyleFileSet(QStringLiteral("Ann")));
+  Touch(Data(), TableSet(QStringLiteral("Ann")));
   Touch(Data(), TableSet(QStringLiteral("Ann Smith")));
   Touch(Data(), {QStringLiteral("Ann.txt")});
+  Touch(Data(), {QStringLiteral("Ann (Days).adt")}, "x");
 
-  EXPECT_FALSE(DeleteUserFiles(QStringLiteral("  ")));
-  EXPECT_EQ(FilesIn(Data()).size(), 12 + 4 + 1);
+  for (const QString &refused : {QString(), QStringLiteral("../Ann"), QStringLiteral("Ann/..")})
+    EXPECT_FALSE(DeleteUserFiles(refused)) << refused.toStdString();
+  EXPECT_EQ(FilesIn(Data()).size(), 4 + 4 + 1);
 
   EXPECT_TRUE(DeleteUserFiles(QStringLiteral("Ann")));
   QStringList expected = TableSet(QStringLiteral("Ann Smith")) << QStringLiteral("Ann.txt");
   expected.sort();
   EXPECT_EQ(FilesIn(Data()), expected);
-}
-
-TEST_F(FoldersTest, ThirtyTwoOrMoreFilesUnderOneNameAreLeftAlone) {
-  for (const int count : {31, 32, 40}) {
-    TTempFolder folder;
-    Config.DataFolder = folder.path();
-    QStringList files;
-    for (int i = 0; i < count; ++i)
-      files << QStringLiteral("Ann (%1).adt").arg(i);
-    Touch(folder.path(), files);
-    const bool acted = count < 32;
-
-    EXPECT_EQ(RenameUserFiles(QStringLiteral("Ann"), QStringLiteral("Bob")), acted) << count;
-    const QString left = acted ? QStringLiteral("Bob") : QStringLiteral("Ann");
-    EXPECT_TRUE(QFileInfo::exists(folder.file(left + QStringLiteral(" (0).adt")))) << count;
-    EXPECT_EQ(FilesIn(folder.path()).size(), count);
-
-    EXPECT_EQ(DeleteUserFiles(left), acted) << count;
-    EXPECT_EQ(FilesIn(folder.path()).size(), acted ? 0 : count);
-  }
 }
 
 TEST_F(FoldersTest, NamesWithPatternCharactersReachOnlyTheirOwnFiles) {
@@ -332,12 +365,13 @@ TEST_F(MigrationTest, CopiesOnlyUsersTheDataFolderLacksAndRemembersEveryone) {
 
   EXPECT_TRUE(MigrateLegacyData(Legacy()));
 
-  // A arrives whole; B in the new place is not overwritten; the old files stay.
+  // A's tables arrive whole (the old engine's index and memo files are no tables of ours); B in
+  // the new place is not overwritten; the old files stay.
   QStringList expected =
-      OldStyleFileSet(QStringLiteral("A")) + TableSet(QStringLiteral("B")) + TableSet(QStringLiteral("c"));
+      TableSet(QStringLiteral("A")) + TableSet(QStringLiteral("B")) + TableSet(QStringLiteral("c"));
   expected.sort();
   EXPECT_EQ(FilesIn(Data()), expected);
-  EXPECT_EQ(ReadTestFile(Data() + QStringLiteral("/A (Days).adm")), QByteArray("old A"));
+  EXPECT_EQ(ReadTestFile(Data() + QStringLiteral("/A (Days).adt")), QByteArray("old A"));
   EXPECT_EQ(ReadTestFile(Data() + QStringLiteral("/B (User).adt")), QByteArray("new B"));
   EXPECT_EQ(ReadTestFile(LegacyFile("A (User).adt")), QByteArray("old A"));
 
