@@ -8,7 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
+#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -17,6 +21,11 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#else
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -38,8 +47,14 @@ QStringList FolderFiles(const QString &folder) {
   return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
+QString TableFileName(const QString &name, const QString &table) {
+  return name + QStringLiteral(" (") + table + QStringLiteral(").adt");
+}
 QString TableFileName(const QString &name, const char *table) {
-  return name + QStringLiteral(" (") + QLatin1String(table) + QStringLiteral(").adt");
+  return TableFileName(name, QLatin1String(table));
+}
+QString TablePath(const QString &folder, const QString &name, const QString &table) {
+  return folder + QLatin1Char('/') + TableFileName(name, table);
 }
 
 // A name as it came from the folder's listing can only name files inside the folder: not empty,
@@ -67,6 +82,158 @@ QStringList UserFiles(const QString &folder, const QString &name) {
       files << file;
   }
   return files;
+}
+
+// Whether anything at all is at the path, a dangling link included: nothing may be replaced.
+bool EntryExists(const QString &path) {
+  const QFileInfo info(path);
+  return info.exists() || info.isSymLink();
+}
+
+// Makes the folder's entries durable, so a marker is on the disk before the moves it guards and
+// the moves before the marker goes.
+void SyncFolder(const QString &folder) {
+#ifndef Q_OS_WIN
+  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+#else
+  Q_UNUSED(folder);
+#endif
+}
+
+// Gives a file a new name in the same folder in one step, or not at all: never onto a name that
+// is taken, never by copying (QFile::rename falls back to a copy, which a crash can leave half
+// done or doubled).
+bool MoveFileAtomically(const QString &from, const QString &to) {
+#ifdef Q_OS_WIN
+  // Without MOVEFILE_REPLACE_EXISTING a taken name is refused.
+  return MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(from).utf16()),
+                     reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(to).utf16()), 0) != 0;
+#else
+  const QByteArray source = QFile::encodeName(from);
+  const QByteArray target = QFile::encodeName(to);
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+    return true;
+  // A file system without the no-replace flag gets a check and a plain rename: the program is
+  // the only one at work in its data folder.
+  if (errno != EINVAL && errno != ENOSYS)
+    return false;
+#endif
+  if (EntryExists(to))
+    return false;
+  return ::rename(source.constData(), target.constData()) == 0;
+#endif
+}
+
+// Renaming a user moves its tables from one name to the other. The move is written down in a
+// marker file before the first table moves and removed after the last, so that a move a crash
+// cut short is finished at the next start; a move that fails is turned round (the marker
+// rewritten the other way) and so undone, also across a crash.
+struct TTableMove {
+  QString From;
+  QString To;
+  QStringList Tables; // the kinds that move, in the order they move: the User table last
+};
+
+QString MarkerPath(const QString &folder) {
+  return folder + QLatin1Char('/') + QLatin1String(RenameMarkerFileName);
+}
+
+bool WriteMoveMarker(const QString &folder, const TTableMove &move) {
+  QJsonObject object;
+  object.insert(QStringLiteral("from"), move.From);
+  object.insert(QStringLiteral("to"), move.To);
+  object.insert(QStringLiteral("tables"), QJsonArray::fromStringList(move.Tables));
+  QSaveFile file(MarkerPath(folder));
+  if (!file.open(QIODevice::WriteOnly))
+    return false;
+  file.write(QJsonDocument(object).toJson());
+  if (!file.commit())
+    return false;
+  SyncFolder(folder);
+  return true;
+}
+
+// The move a marker describes; false when it is not one this program wrote.
+bool ReadMoveMarker(const QString &folder, TTableMove &move) {
+  QFile file(MarkerPath(folder));
+  if (!file.open(QIODevice::ReadOnly))
+    return false;
+  const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+  move.From = object.value(QStringLiteral("from")).toString();
+  move.To = object.value(QStringLiteral("to")).toString();
+  move.Tables.clear();
+  for (const QJsonValue &table : object.value(QStringLiteral("tables")).toArray())
+    move.Tables << table.toString();
+  if (!IsFolderName(move.From) || !IsFolderName(move.To) || move.From == move.To || move.Tables.isEmpty())
+    return false;
+  for (const QString &table : std::as_const(move.Tables)) {
+    const auto known = std::find_if(std::begin(UserTables), std::end(UserTables),
+                                    [&table](const char *kind) { return table == QLatin1String(kind); });
+    if (known == std::end(UserTables) || move.Tables.count(table) != 1)
+      return false;
+  }
+  return true;
+}
+
+bool RemoveMarker(const QString &folder) {
+  if (!QFile::remove(MarkerPath(folder)) && QFileInfo::exists(MarkerPath(folder)))
+    return false;
+  SyncFolder(folder);
+  return true;
+}
+
+enum class TMoveOutcome {
+  Done,   // every table is under the new name, the marker gone
+  Undone, // a move failed and every table is back under the old name, the marker gone
+  Stuck,  // neither could be reached; the marker stays for the next start
+};
+
+// Moves the tables still under the old name; a table already under the new one moved before a
+// crash. On a failure the move turns round.
+TMoveOutcome CompleteMove(const QString &folder, const TTableMove &move, bool turnedRound = false) {
+  for (const QString &table : move.Tables) {
+    const QString from = TablePath(folder, move.From, table);
+    const QString to = TablePath(folder, move.To, table);
+    if (!EntryExists(from))
+      continue; // moved before a crash (or gone, and then nothing can bring it back)
+    if (MoveFileAtomically(from, to))
+      continue;
+    if (turnedRound)
+      return TMoveOutcome::Stuck;
+    TTableMove back{move.To, move.From, move.Tables};
+    std::reverse(back.Tables.begin(), back.Tables.end());
+    if (!WriteMoveMarker(folder, back))
+      return TMoveOutcome::Stuck;
+    return CompleteMove(folder, back, true) == TMoveOutcome::Done ? TMoveOutcome::Undone
+                                                                  : TMoveOutcome::Stuck;
+  }
+  SyncFolder(folder);
+  return RemoveMarker(folder) ? TMoveOutcome::Done : TMoveOutcome::Stuck;
+}
+
+bool SettleMove(const QString &folder) {
+  if (!QFileInfo::exists(MarkerPath(folder)))
+    return true;
+  TTableMove move;
+  if (!ReadMoveMarker(folder, move)) {
+    // Not a move of ours (or an empty file): nothing can be done with it, and it must not stop
+    // every later rename.
+    qWarning("Removing an unreadable rename marker from the data folder");
+    return RemoveMarker(folder);
+  }
+  // A table under both names was not moved by us; nothing is moved on a guess.
+  for (const QString &table : std::as_const(move.Tables)) {
+    if (EntryExists(TablePath(folder, move.From, table)) && EntryExists(TablePath(folder, move.To, table))) {
+      qWarning("A rename marker names tables that exist under both names; they are left as they are");
+      return RemoveMarker(folder);
+    }
+  }
+  return CompleteMove(folder, move) != TMoveOutcome::Stuck;
 }
 
 // Sorted in the locale's order without regard to case; of names differing only in case the
@@ -245,19 +412,69 @@ bool UserExists(const QString &name) {
   return ContainsName(GetUserNames(), name);
 }
 
-bool RenameUserFiles(const QString &oldName, const QString &newName) {
+TRenameUserResult RenameUserFiles(const QString &oldName, const QString &newName) {
   if (!IsFolderName(oldName) || !IsValidUserName(newName) || newName != newName.trimmed() ||
       oldName.compare(newName, Qt::CaseInsensitive) == 0)
-    return false;
+    return TRenameUserResult::InvalidName;
   const QString folder = GetDataFolder();
-  // Any table of the new name, even one without a user, would give the user a stale table and
-  // leave its own behind.
-  if (!UserFiles(folder, newName).isEmpty())
-    return false;
-  QDir dir(folder);
+  // A rename left unfinished by a crash is settled first, so two never mix.
+  if (!SettleMove(folder))
+    return TRenameUserResult::Pending;
+
+  TTableMove move{oldName, newName, {}};
   for (const QString &file : UserFiles(folder, oldName))
-    dir.rename(file, newName + file.mid(oldName.size()));
-  return true;
+    move.Tables << file.mid(oldName.size() + 2).chopped(5); // "Ann (Days).adt" gives "Days"
+  if (!move.Tables.contains(QLatin1String("User")))
+    return TRenameUserResult::NoSuchUser;
+  // Every target first: any table of the new name, even one without a user, would give the
+  // user a stale table and leave its own behind.
+  for (const char *table : UserTables) {
+    if (EntryExists(TablePath(folder, newName, QLatin1String(table))))
+      return TRenameUserResult::NameTaken;
+  }
+
+  if (!WriteMoveMarker(folder, move))
+    return TRenameUserResult::Failed;
+  switch (CompleteMove(folder, move)) {
+  case TMoveOutcome::Done:
+    return TRenameUserResult::Renamed;
+  case TMoveOutcome::Undone:
+    return TRenameUserResult::Failed;
+  case TMoveOutcome::Stuck:
+    break;
+  }
+  return TRenameUserResult::Pending;
+}
+
+QString RenameUserMessage(TRenameUserResult result, const QString &newName) {
+  switch (result) {
+  case TRenameUserResult::Renamed:
+    return {};
+  case TRenameUserResult::InvalidName:
+    return QCoreApplication::translate("Folders",
+                                       "Unable to rename the user; the new name is not a valid user name.");
+  case TRenameUserResult::NoSuchUser:
+    return QCoreApplication::translate("Folders",
+                                       "Unable to rename the user; its data files could not be found.");
+  case TRenameUserResult::NameTaken:
+    return QCoreApplication::translate(
+               "Folders",
+               "Unable to rename the user; data files named \"%1\" already exist in the data folder. "
+               "You must use a unique name for each user.")
+        .arg(newName);
+  case TRenameUserResult::Failed:
+    return QCoreApplication::translate(
+        "Folders", "Unable to rename the user's data files. The user was left unchanged.");
+  case TRenameUserResult::Pending:
+    return QCoreApplication::translate("Folders",
+                                       "Unable to rename the user's data files. The rename will be "
+                                       "completed or undone when Tallyvane is next started.");
+  }
+  return {};
+}
+
+bool RecoverInterruptedRename() {
+  return SettleMove(GetDataFolder());
 }
 
 bool DeleteUserFiles(const QString &name) {

@@ -47,12 +47,31 @@ QStringList GetUserNames(const QString &folder);
 // Whether a user of this name lives in the data folder, without regard to case.
 bool UserExists(const QString &name);
 
-// Renames the user's tables in the data folder ("Ann (Days).adt" becomes
-// "Ann Smith (Days).adt"). Does nothing and returns false when the old name is empty or holds a
-// folder separator, the new name is not a valid user name or has blanks at its ends, or the
-// names differ only in case. Single files that cannot be renamed (such as one whose new name is
-// taken) are skipped.
-bool RenameUserFiles(const QString &oldName, const QString &newName);
+// How a rename of a user ended; RenameUserMessage gives the text the main window shows.
+enum class TRenameUserResult {
+  Renamed,     // all four tables are under the new name
+  InvalidName, // the old name is empty or holds a folder separator, the new name is no valid
+               // user name or has blanks at its ends, or the names differ only in case
+  NoSuchUser,  // the old name has no User table
+  NameTaken,   // a table of the new name exists already, with or without its user
+  Failed,      // a table could not be moved; every table is back under the old name
+  Pending,     // a table could not be moved, nor moved back; the next start finishes or undoes it
+};
+
+// Renames the user's tables in the data folder ("Ann (Days).adt" becomes "Ann Smith (Days).adt"),
+// all of them or none: every target is checked first, a marker file in the data folder records
+// the move before the first table moves (so that RecoverInterruptedRename can settle one that a
+// crash cut short), and a move that fails is undone. Nothing is ever overwritten.
+TRenameUserResult RenameUserFiles(const QString &oldName, const QString &newName);
+// The message for a rename that did not happen ("" for Renamed).
+QString RenameUserMessage(TRenameUserResult result, const QString &newName);
+// Settles a rename that a crash cut short, at start-up before users are listed: the tables still
+// under the old name are moved on (or, when it was being undone, back), so the user exists whole
+// under exactly one name. False when a marker remains because the tables could not be moved.
+bool RecoverInterruptedRename();
+// The marker of a rename under way, in the data folder.
+inline constexpr char RenameMarkerFileName[] = "Renaming user.json";
+
 // Deletes the user's tables from the data folder, the User table first; single failures are
 // skipped. Returns false when it refused (an empty name, or one holding a folder separator).
 bool DeleteUserFiles(const QString &name);

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -82,6 +83,13 @@ private:
   QByteArray m_oldHome;
   TTempFolder m_home;
 };
+
+// The marker as a rename writes it before its first table moves.
+void WriteMarker(const QString &folder, const char *from, const char *to, const char *tables) {
+  const QByteArray json =
+      QByteArray("{\"from\": \"") + from + "\", \"to\": \"" + to + "\", \"tables\": " + tables + "}";
+  ASSERT_TRUE(WriteTestFile(folder + QStringLiteral("/Renaming user.json"), json));
+}
 
 } // namespace
 
@@ -188,7 +196,7 @@ TEST_F(FoldersTest, RenameTouchesOnlyTheUsersOwnFiles) {
   Touch(Data(), TableSet(QStringLiteral("Ann Smith")));
   Touch(Data(), {QStringLiteral("Annie (Days).adt"), QStringLiteral("Ann.txt")});
 
-  EXPECT_TRUE(RenameUserFiles(QStringLiteral("Ann"), QStringLiteral("Bob")));
+  EXPECT_EQ(RenameUserFiles(QStringLiteral("Ann"), QStringLiteral("Bob")), TRenameUserResult::Renamed);
 
   QStringList expected = OldStyleFileSet(QStringLiteral("Ann")) + TableSet(QStringLiteral("Ann Smith"));
   for (const QString &table : TableSet(QStringLiteral("Ann")))
@@ -219,7 +227,7 @@ TEST_F(FoldersTest, AUsersFilesAreItsFourTablesByTheirExactNames) {
     EXPECT_EQ(FilesIn(Data()), expected);
   };
 
-  ASSERT_TRUE(RenameUserFiles(QStringLiteral("Ann"), QStringLiteral("Bob")));
+  ASSERT_EQ(RenameUserFiles(QStringLiteral("Ann"), QStringLiteral("Bob")), TRenameUserResult::Renamed);
   expectFiles({QStringLiteral("Bob"), QStringLiteral("Ann (2)"), QStringLiteral(" Ann"),
                QStringLiteral("Ann Smith")});
   EXPECT_EQ(ReadTestFile(UserTablePath(QStringLiteral("Bob"), QStringLiteral("Days"))), QByteArray("Ann"));
@@ -247,31 +255,98 @@ TEST_F(FoldersTest, RenameOntoAnyTableOfTheNewNameIsRefused) {
     Touch(folder.path(), TableSet(QStringLiteral("Ann")), "ann");
     Touch(folder.path(), {QStringLiteral("Bob (%1).adt").arg(Latin1(table))}, "bob");
     const QStringList before = FilesIn(folder.path());
-    EXPECT_FALSE(RenameUserFiles(QStringLiteral("Ann"), QStringLiteral("Bob")));
+    EXPECT_EQ(RenameUserFiles(QStringLiteral("Ann"), QStringLiteral("Bob")), TRenameUserResult::NameTaken);
     EXPECT_EQ(FilesIn(folder.path()), before);
     EXPECT_EQ(ReadTestFile(folder.file(QStringLiteral("Bob (%1).adt").arg(Latin1(table)))),
               QByteArray("bob"));
   }
 }
 
+TEST_F(FoldersTest, ARenameCutShortIsSettledUnderOneName) {
+  const QStringList tables{QStringLiteral("Days"), QStringLiteral("Months"), QStringLiteral("Studies"),
+                           QStringLiteral("User")};
+  const auto place = [](const QString &folder, const QString &user, const QString &table) {
+    ASSERT_TRUE(WriteTestFile(folder + QLatin1Char('/') + user + QStringLiteral(" (%1).adt").arg(table),
+                              table.toUtf8()));
+  };
+  // What a crash can leave: the marker written and the first tables moved; or a failed move
+  // being undone, its marker turned round and the last tables moved back.
+  for (const bool undoing : {false, true}) {
+    for (int moved = 0; moved <= 4; ++moved) {
+      SCOPED_TRACE(testing::Message() << (undoing ? "undoing, " : "renaming, ") << moved << " moved");
+      TTempFolder folder;
+      Config.DataFolder = folder.path();
+      for (int i = 0; i < 4; ++i) {
+        const bool atAnn = undoing ? i >= 4 - moved : i >= moved;
+        place(folder.path(), atAnn ? QStringLiteral("Ann") : QStringLiteral("Bob"), tables.at(i));
+      }
+      if (undoing)
+        WriteMarker(folder.path(), "Bob", "Ann", "[\"User\", \"Studies\", \"Months\", \"Days\"]");
+      else
+        WriteMarker(folder.path(), "Ann", "Bob", "[\"Days\", \"Months\", \"Studies\", \"User\"]");
+
+      EXPECT_TRUE(RecoverInterruptedRename());
+      const QString user = undoing ? QStringLiteral("Ann") : QStringLiteral("Bob");
+      EXPECT_EQ(FilesIn(folder.path()), TableSet(user));
+      for (const QString &table : tables)
+        EXPECT_EQ(ReadTestFile(UserTablePath(user, table)), table.toUtf8());
+      EXPECT_TRUE(RecoverInterruptedRename()); // nothing left to do
+    }
+  }
+
+  // A marker that is not one of ours, or that names tables under both names, moves nothing; it
+  // goes, so that it cannot stop every later rename.
+  const std::pair<const char *, QByteArray> strange[] = {
+      {"empty", QByteArray()},
+      {"cut off", QByteArray("{\"from\": \"Ann\", \"to\": \"Bo")},
+      {"a path", QByteArray("{\"from\": \"Ann\", \"to\": \"../Bob\", \"tables\": [\"Days\"]}")},
+      {"no tables", QByteArray("{\"from\": \"Ann\", \"to\": \"Bob\", \"tables\": []}")},
+      {"another file", QByteArray("{\"from\": \"Ann\", \"to\": \"Bob\", \"tables\": [\"../x\"]}")},
+      {"both names", QByteArray("{\"from\": \"Ann\", \"to\": \"Cid\", \"tables\": [\"Days\", \"User\"]}")},
+  };
+  for (const auto &[what, marker] : strange) {
+    SCOPED_TRACE(what);
+    TTempFolder folder;
+    Config.DataFolder = folder.path();
+    Touch(folder.path(), TableSet(QStringLiteral("Ann")) + TableSet(QStringLiteral("Cid")));
+    const QStringList before = FilesIn(folder.path());
+    ASSERT_TRUE(WriteTestFile(folder.file(QStringLiteral("Renaming user.json")), marker));
+    EXPECT_TRUE(RecoverInterruptedRename());
+    EXPECT_EQ(FilesIn(folder.path()), before);
+  }
+
+  // A rename finds a leftover marker and settles it before it starts.
+  Config.DataFolder = Data();
+  Touch(Data(), {QStringLiteral("Ann (Studies).adt"), QStringLiteral("Ann (User).adt"),
+                 QStringLiteral("Bob (Days).adt"), QStringLiteral("Bob (Months).adt")});
+  WriteMarker(Data(), "Ann", "Bob", "[\"Days\", \"Months\", \"Studies\", \"User\"]");
+  EXPECT_EQ(RenameUserFiles(QStringLiteral("Bob"), QStringLiteral("Cid")), TRenameUserResult::Renamed);
+  EXPECT_EQ(FilesIn(Data()), TableSet(QStringLiteral("Cid")));
+}
+
 TEST_F(FoldersTest, RenameRefusesMeaninglessOrUnsafeNames) {
   Touch(Data(), TableSet(QStringLiteral("Ann")));
   const QStringList before = FilesIn(Data());
-  const std::pair<QString, QString> cases[] = {
-      {QString(), QStringLiteral("Bob")},
-      {QStringLiteral("Ann"), QString()},
-      {QStringLiteral("Ann"), QStringLiteral("  ")},
-      {QStringLiteral("Ann"), QStringLiteral("ANN")}, // only the case differs: nothing to do
-      {QStringLiteral("Ann"), QStringLiteral("../Ann")},
-      {QStringLiteral("Ann"), QStringLiteral("sub/Ann")},
-      {QStringLiteral("Ann"), QStringLiteral("B*")},
-      {QStringLiteral("Ann"), QString(33, QLatin1Char('b'))},
-      {QStringLiteral("Ann"), QStringLiteral(" Bob")}, // blanks at the ends are never made
-      {QStringLiteral("Ann"), QStringLiteral("Bob ")},
-      {QStringLiteral("../Ann"), QStringLiteral("Bob")},
+  const std::tuple<QString, QString, TRenameUserResult> cases[] = {
+      {QStringLiteral("Nobody"), QStringLiteral("Bob"), TRenameUserResult::NoSuchUser},
+      {QStringLiteral("   "), QStringLiteral("Bob"), TRenameUserResult::NoSuchUser},
+      {QStringLiteral("Ann "), QStringLiteral("Bob"), TRenameUserResult::NoSuchUser}, // never trimmed
+      {QString(), QStringLiteral("Bob"), TRenameUserResult::InvalidName},
+      {QStringLiteral("Ann"), QString(), TRenameUserResult::InvalidName},
+      {QStringLiteral("Ann"), QStringLiteral("  "), TRenameUserResult::InvalidName},
+      {QStringLiteral("Ann"), QStringLiteral("ANN"),
+       TRenameUserResult::InvalidName}, // only the case differs: nothing to do
+      {QStringLiteral("Ann"), QStringLiteral("../Ann"), TRenameUserResult::InvalidName},
+      {QStringLiteral("Ann"), QStringLiteral("sub/Ann"), TRenameUserResult::InvalidName},
+      {QStringLiteral("Ann"), QStringLiteral("B*"), TRenameUserResult::InvalidName},
+      {QStringLiteral("Ann"), QString(33, QLatin1Char('b')), TRenameUserResult::InvalidName},
+      {QStringLiteral("Ann"), QStringLiteral(" Bob"),
+       TRenameUserResult::InvalidName}, // blanks at the ends are never made
+      {QStringLiteral("Ann"), QStringLiteral("Bob "), TRenameUserResult::InvalidName},
+      {QStringLiteral("../Ann"), QStringLiteral("Bob"), TRenameUserResult::InvalidName},
   };
-  for (const auto &[from, to] : cases) {
-    EXPECT_FALSE(RenameUserFiles(from, to)) << from.toStdString() << " -> " << to.toStdString();
+  for (const auto &[from, to, result] : cases) {
+    EXPECT_EQ(RenameUserFiles(from, to), result) << from.toStdString() << " -> " << to.toStdString();
     EXPECT_EQ(FilesIn(Data()), before) << from.toStdString() << " -> " << to.toStdString();
   }
 }
@@ -307,7 +382,7 @@ TEST_F(FoldersTest, NamesWithPatternCharactersReachOnlyTheirOwnFiles) {
   EXPECT_TRUE(users.contains(QStringLiteral("A?n")));
 
   EXPECT_TRUE(DeleteUserFiles(QStringLiteral("*")));
-  EXPECT_TRUE(RenameUserFiles(QStringLiteral("A?n"), QStringLiteral("Bob")));
+  EXPECT_EQ(RenameUserFiles(QStringLiteral("A?n"), QStringLiteral("Bob")), TRenameUserResult::Renamed);
   EXPECT_TRUE(DeleteUserFiles(QStringLiteral("A[mn]y")));
   DeleteUserFiles(QStringLiteral("A*")); // no such user: nothing is taken
   QStringList expected =
