@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "ConfigClass.h"
+#include "General.h"
 
 #include <QCollator>
 #include <QCoreApplication>
@@ -376,16 +377,10 @@ bool CreateBackupsFolder() {
   return QFileInfo(folder).isDir() || QDir().mkpath(folder);
 }
 
-bool IsUserNameChar(QChar c) {
-  const char16_t u = c.unicode();
-  return u == u' ' || (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') ||
-         (u >= 0xC0 && u <= 0xFF);
-}
-
 bool IsValidUserName(const QString &name) {
   if (name.size() > MaxUserNameLength || name.trimmed().isEmpty())
     return false;
-  return std::all_of(name.cbegin(), name.cend(), IsUserNameChar);
+  return IsNameText(name);
 }
 
 QString UserTablePath(const QString &name, const QString &table) {

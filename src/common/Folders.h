@@ -28,12 +28,11 @@ bool CreateBackupsFolder();
 // The longest user name the name dialogs accept.
 inline constexpr int MaxUserNameLength = 32;
 // The check for every name that comes from outside (the name dialogs, pasted text, archive
-// entries): only blanks, digits, the letters A-Z and a-z and the characters U+00C0 to U+00FF, at
-// most 32 characters, and not only blanks. Such a name can never leave the data folder. Callers
-// trim the name first where blanks at the ends are to be dropped.
+// entries): at most 32 characters, each one a name may have (IsNameCharacter: letters and marks
+// of every script, digits, blanks, hyphens, apostrophes), and not only blanks. Such a name can
+// never leave the data folder. Callers trim the name first where blanks at the ends are to be
+// dropped.
 bool IsValidUserName(const QString &name);
-// Whether one character may go into a user name; the name dialogs filter typing with it.
-bool IsUserNameChar(QChar c);
 
 // The path of one of a user's tables in the data folder: table "Days" gives
 // "<data folder>/<name> (Days).adt".

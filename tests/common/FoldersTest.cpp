@@ -93,7 +93,7 @@ void WriteMarker(const QString &folder, const char *from, const char *to, const 
 
 } // namespace
 
-TEST(UserNames, OnlyNamesTheDialogsCanTypeAreValid) {
+TEST(UserNames, OnlyNamesOfNameCharactersAreValid) {
   struct Case {
     QString name;
     bool valid;
@@ -115,8 +115,11 @@ TEST(UserNames, OnlyNamesTheDialogsCanTypeAreValid) {
       {QStringLiteral("A?n"), false},
       {QStringLiteral("Ann (Days)"), false},
       {QStringLiteral("Ann\tSmith"), false},
-      {QStringLiteral("Ann\u00BF"), false},   // just below the accented letters
-      {QStringLiteral("\u0141ukasz"), false}, // beyond the 8-bit range
+      {QStringLiteral("Ann\u00BF"), false},
+      {QStringLiteral("\u0141ukasz"), true}, // the letters of every language
+      {QStringLiteral("Anne-Marie O'Neil"), true},
+      {QStringLiteral("\u674E\u5C0F\u9F8D"), true},
+      {QStringLiteral("Ann\u0000"), false},
   };
   for (const Case &c : cases)
     EXPECT_EQ(IsValidUserName(c.name), c.valid) << c.name.toStdString();
