@@ -393,6 +393,78 @@ TEST_F(UserManagement, DeleteAsksOnceMoreWithNoAsTheDefault) {
   EXPECT_EQ(PanelTexts(), (QStringList{QStringLiteral("Ann Smith"), QStringLiteral("New User...")}));
 }
 
+// A protected user's files are renamed or deleted only by someone who knows its password.
+TEST_F(UserManagement, RenameAndDeleteOfAProtectedUserAskForItsPassword) {
+  StartMain();
+  MakeUsers({QStringLiteral("Ann"), QStringLiteral("Bob")});
+  ASSERT_TRUE(Main().OpenUserWindow(QStringLiteral("Ann")));
+  ASSERT_TRUE(SetUserPassword(*FindUserWindow(QStringLiteral("Ann")), QStringLiteral("secret"), nullptr));
+  ASSERT_TRUE(Main().CloseUserWindow(QStringLiteral("Ann")));
+  const QStringList before = FilesOf(m_data.path());
+  auto pickAnn = [this](const QString &newName) {
+    if (newName.isEmpty()) {
+      AnswerDialog<Tfrm_DeleteUser>([](Tfrm_DeleteUser &dialog) {
+        Tick(dialog.tree_Users, QStringLiteral("Ann"));
+        dialog.cmd_OK->click();
+        return dialog.result();
+      });
+      return Main().act_File_Delete;
+    }
+    AnswerDialog<Tfrm_RenameUser>([newName](Tfrm_RenameUser &dialog) {
+      Tick(dialog.tree_Users, QStringLiteral("Ann"));
+      dialog.txt_NewName->setText(newName);
+      dialog.cmd_OK->click();
+      return dialog.result();
+    });
+    return Main().act_File_Rename;
+  };
+  const QString wrong =
+      QStringLiteral("The password you entered is not correct. You must supply the correct password before "
+                     "proceeding.");
+  for (const QString &newName : {QStringLiteral("Anna"), QString()}) {
+    SCOPED_TRACE(newName.isEmpty() ? "delete" : "rename");
+    // Cancelled: nothing happens and nothing is said.
+    QAction *command = pickAnn(newName);
+    AnswerDialog<Tfrm_Password>([](Tfrm_Password &) { return int(QDialog::Rejected); });
+    Messages.clear();
+    command->trigger();
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_EQ(FilesOf(m_data.path()), before);
+    // A wrong password is refused with the warning; the files stay.
+    command = pickAnn(newName);
+    AnswerPassword(QStringLiteral("SECRET"));
+    command->trigger();
+    EXPECT_EQ(MessageTexts(), QStringList{wrong});
+    EXPECT_EQ(FilesOf(m_data.path()), before);
+    EXPECT_TRUE(Dialogs.empty());
+  }
+
+  // With the password the rename goes ahead; the user stays closed.
+  QAction *rename = pickAnn(QStringLiteral("Anna"));
+  AnswerPassword(QStringLiteral("secret"));
+  rename->trigger();
+  EXPECT_TRUE(HasTables(QStringLiteral("Anna")));
+  EXPECT_FALSE(UserExists(QStringLiteral("Ann")));
+  EXPECT_TRUE(UserWindows().isEmpty());
+
+  // An open, unlocked window of the user counts as knowing the password: no prompt, and the
+  // final warning comes next.
+  AnswerPassword(QStringLiteral("secret"));
+  ASSERT_TRUE(Main().OpenUserWindow(QStringLiteral("Anna")));
+  AnswerDialog<Tfrm_DeleteUser>([](Tfrm_DeleteUser &dialog) {
+    Tick(dialog.tree_Users, QStringLiteral("Anna"));
+    dialog.cmd_OK->click();
+    return dialog.result();
+  });
+  Messages.clear();
+  Answers.push_back(QMessageBox::Yes);
+  Main().act_File_Delete->trigger();
+  EXPECT_EQ(Messages.size(), 1u); // the final warning only
+  EXPECT_FALSE(UserExists(QStringLiteral("Anna")));
+  EXPECT_TRUE(HasTables(QStringLiteral("Bob")));
+  EXPECT_EQ(DialogsSeen.count(QStringLiteral("frm_Password")), 6);
+}
+
 TEST_F(UserManagement, DeletingAnOpenUserClosesItsWindowFirst) {
   StartMain();
   MakeUsers({QStringLiteral("Ann")});
