@@ -116,7 +116,6 @@ Tfrm_Main::Tfrm_Main(QWidget *parent) : QMainWindow(parent) {
 Tfrm_Main::~Tfrm_Main() {
   // From here on this is no longer a whole main window: signals that arrive while Qt tears
   // down the children (focus moves, the last sub-window deactivating) must not reach it.
-  SetCrashSaveHandler({});
   delete m_edit;
   m_edit = nullptr;
   disconnect(qApp, nullptr, this, nullptr);
@@ -125,10 +124,13 @@ Tfrm_Main::~Tfrm_Main() {
   for (QMdiSubWindow *sub : mdi_Area->subWindowList())
     delete sub;
   SaveSettings();
-  SetProgressSink({});
-  Config.SetApplyHandler({});
-  if (frm_Main == this)
+  // The program-wide hooks are this window's unless a newer main window took them over.
+  if (frm_Main == this) {
+    SetCrashSaveHandler({});
+    SetProgressSink({});
+    Config.SetApplyHandler({});
     frm_Main = nullptr;
+  }
 }
 
 void Tfrm_Main::LoadImages() {
