@@ -83,7 +83,7 @@ TEST_F(TypedNotes, AreSavedOnQuitCommitRequestAndCrashDialogExit) {
       {"Commit", [this] { Main().CommitData(); }},
       {"Restart", crashChoice("cmd_Restart")},
       {"Close", crashChoice("cmd_Close")},
-      {"Quit", [this] { Main().act_File_Exit->trigger(); }}, // last: the main window closes
+      {"Quit", [this] { Command("act_File_Exit")->trigger(); }}, // last: the main window closes
   };
   StartMain();
   for (const auto &c : cases) {
@@ -105,7 +105,7 @@ TEST_F(TypedNotes, AFailedSaveOnQuitIsShown) {
   OpenWithTypedNotes(QStringLiteral("Ann"));
   // The Months table is no database any more: the save cannot happen, and the person is told.
   ASSERT_TRUE(WriteTestFile(m_data.file(QStringLiteral("Ann (Months).adt")), QByteArray(4096, 'x')));
-  Main().act_File_Exit->trigger();
+  Command("act_File_Exit")->trigger();
   ASSERT_FALSE(Messages.empty());
   EXPECT_EQ(Messages[0].icon, QMessageBox::Critical);
   EXPECT_TRUE(Messages[0].text.contains(QStringLiteral("Ann (Months)"))) << Messages[0].text.toStdString();
