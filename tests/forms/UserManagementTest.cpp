@@ -10,6 +10,7 @@
 #include "User.h"
 #include "UserData.h"
 #include "UserTree.h"
+#include "UserWindowManager.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -18,6 +19,8 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -494,11 +497,58 @@ TEST_F(UserManagement, CloseUserWindowSavesTheMonthBeforeReturning) {
   Tfrm_User *ann = FindUserWindow(QStringLiteral("Ann"));
   ShowUserTab(ann, "tab_Notes");
   UserNotes(ann)->setPlainText(QStringLiteral("Kept"));
+  // The manager tells before the window goes; the window is freed (its month saved) by the time
+  // the call returns, without waiting on the event loop.
+  QPointer<Tfrm_User> guard(ann);
+  QStringList told;
+  QObject::connect(&Main().UserWindowManager(), &TUserWindowManager::userWindowAboutToClose, &Main(),
+                   [&told](Tfrm_User *user) { told.append(user->UserName()); });
   EXPECT_TRUE(Main().CloseUserWindow(QStringLiteral("Ann")));
+  EXPECT_EQ(told, QStringList{QStringLiteral("Ann")});
+  EXPECT_TRUE(guard.isNull());
   EXPECT_EQ(FindUserWindow(QStringLiteral("Ann")), nullptr);
   EXPECT_FALSE(Main().CloseUserWindow(QStringLiteral("Ann")));
   ASSERT_TRUE(Main().OpenUserWindow(QStringLiteral("Ann")));
   EXPECT_EQ(UserNotes(FindUserWindow(QStringLiteral("Ann")))->toPlainText(), QStringLiteral("Kept"));
+}
+
+namespace {
+// Keeps a window from closing, as a window that still has work would.
+class TRefuseClose : public QObject {
+public:
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() != QEvent::Close)
+      return false;
+    event->ignore();
+    return true;
+  }
+};
+} // namespace
+
+TEST_F(UserManagement, AWindowThatStaysOpenKeepsItsFilesFromRenameAndDelete) {
+  StartMain();
+  MakeUsers({QStringLiteral("Ann")});
+  ASSERT_TRUE(Main().OpenUserWindow(QStringLiteral("Ann")));
+  TRefuseClose refuse;
+  FindUserWindow(QStringLiteral("Ann"))->installEventFilter(&refuse);
+  const QStringList before = FilesOf(m_data.path());
+  AnswerDialog<Tfrm_DeleteUser>([](Tfrm_DeleteUser &dialog) {
+    Tick(dialog.tree_Users, QStringLiteral("Ann"));
+    dialog.cmd_OK->click();
+    return dialog.result();
+  });
+  Answers.push_back(QMessageBox::Yes);
+  Command("act_File_Delete")->trigger();
+  AnswerDialog<Tfrm_RenameUser>([](Tfrm_RenameUser &dialog) {
+    Tick(dialog.tree_Users, QStringLiteral("Ann"));
+    dialog.txt_NewName->setText(QStringLiteral("Anna"));
+    dialog.cmd_OK->click();
+    return dialog.result();
+  });
+  Command("act_File_Rename")->trigger();
+  EXPECT_EQ(FilesOf(m_data.path()), before);
+  EXPECT_NE(FindUserWindow(QStringLiteral("Ann")), nullptr);
+  FindUserWindow(QStringLiteral("Ann"))->removeEventFilter(&refuse);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -615,4 +665,31 @@ TEST_F(UserManagement, WindowCommandsArrangeTheUserWindows) {
   Command("act_Win_Close")->trigger();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(UserWindows().size(), 1);
+}
+
+TEST_F(UserManagement, WindowMenuListsTheOpenUsersAndBringsOneForward) {
+  StartMain();
+  MakeUsers({QStringLiteral("Ann"), QStringLiteral("Bob")});
+  ASSERT_TRUE(Main().OpenUserWindow(QStringLiteral("Ann")));
+  ASSERT_TRUE(Main().OpenUserWindow(QStringLiteral("Bob")));
+  auto *menu = Named<QMenu>(&Main(), "mnu_Win");
+  auto *area = Named<QMdiArea>(&Main(), "mdi_Area");
+  QMdiSubWindow *annFrame = area->subWindowList().value(0);
+  ASSERT_TRUE(annFrame);
+  annFrame->showMinimized();
+  area->setActiveSubWindow(area->subWindowList().value(1));
+  auto listed = [menu] {
+    QStringList entries;
+    const QList<QAction *> actions = menu->actions();
+    for (qsizetype i = actions.indexOf(menu->actions().value(4)) + 1; i < actions.size(); ++i)
+      entries.append(actions[i]->text() + (actions[i]->isChecked() ? QStringLiteral(" *") : QString()));
+    return entries;
+  };
+  for (int shown = 0; shown < 2; ++shown) { // shown again, the list is made afresh
+    emit menu->aboutToShow();
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("&1 Ann"), QStringLiteral("&2 Bob *")}));
+  }
+  menu->actions().value(5)->trigger();
+  EXPECT_EQ(Main().ActiveUserWindow(), FindUserWindow(QStringLiteral("Ann")));
+  EXPECT_FALSE(annFrame->isMinimized());
 }
