@@ -222,14 +222,10 @@ TMonthRange GetRangeBounds(int kind, TRecordedSpanSource *dayData) {
   case rkEntireHistory: {
     TMonthRange range{1899, 12, 1899, 12};
     if (dayData)
-      dayData->GetRecordedSpan(range.FirstYear, range.FirstMonth, range.LastYear, range.LastMonth);
-    const int span = MonthDiff(range.LastYear, range.LastMonth, range.FirstYear, range.FirstMonth) + 1;
-    if (span > MaxRangeMonths) {
-      // Keep exactly the last 240 months.
-      const QDate first = MonthStartAfter(span - MaxRangeMonths, QDate(range.FirstYear, range.FirstMonth, 1));
-      range.FirstYear = first.year();
-      range.FirstMonth = first.month();
-    }
+      range = dayData->GetRecordedSpan();
+    // Keep exactly the last 240 months.
+    if (range.Count() > MaxRangeMonths)
+      range.First = range.Last.AddMonths(1 - MaxRangeMonths);
     return range;
   }
   default:
@@ -237,11 +233,10 @@ TMonthRange GetRangeBounds(int kind, TRecordedSpanSource *dayData) {
   }
 }
 
-bool IsRangeKind(int kind, int firstYear, int firstMonth, int lastYear, int lastMonth,
-                 TRecordedSpanSource *dayData) {
+bool IsRangeKind(int kind, const TMonthRange &range, TRecordedSpanSource *dayData) {
   if (kind < rkPastTwelveMonths || kind > rkPastSixMonths)
     return false;
-  return GetRangeBounds(kind, dayData) == TMonthRange{firstYear, firstMonth, lastYear, lastMonth};
+  return GetRangeBounds(kind, dayData) == range;
 }
 
 QString RangeKindCaption(int kind) {
@@ -265,8 +260,7 @@ QString RangeKindCaption(int kind) {
   }
 }
 
-QString RangeCaption(int firstYear, int firstMonth, int lastYear, int lastMonth, int monthsShown,
-                     TRecordedSpanSource *dayData) {
+QString RangeCaption(const TMonthRange &range, int monthsShown, TRecordedSpanSource *dayData) {
   // Earlier kinds win where two coincide: in December the past twelve months are also this
   // calendar year, and the shorter name reads better.
   static constexpr int order[] = {rkPastTwelveMonths, rkPastSixMonths,    rkThisServiceYear,
@@ -274,7 +268,7 @@ QString RangeCaption(int firstYear, int firstMonth, int lastYear, int lastMonth,
                                   rkEntireHistory};
   const QString shown = QString::number(monthsShown) + QStringLiteral(" Months Shown");
   for (const int kind : order) {
-    if (!IsRangeKind(kind, firstYear, firstMonth, lastYear, lastMonth, dayData))
+    if (!IsRangeKind(kind, range, dayData))
       continue;
     QString caption = RangeKindCaption(kind);
     if (kind == rkEntireHistory) {

@@ -48,9 +48,12 @@ public:
   int ChartDisplay() const { return m_chartDisplay; }
   void SetChartDisplay(int display) { m_chartDisplay = display; }
 
-  // The displayed month: the calendar's (0 and 0 before the first month has been shown).
-  int ShownYear() const override { return m_calendar->Year; }
-  int ShownMonth() const override { return m_calendar->Month; }
+  // The displayed month: the calendar's (the zero month before the first month has been shown).
+  TMonth Shown() const { return {m_calendar->Year, m_calendar->Month}; }
+  int ShownYear() const { return m_calendar->Year; }
+  int ShownMonth() const { return m_calendar->Month; }
+  // The range chosen on the range toolbar.
+  TMonthRange Range() const;
   TCalendar &Calendar() { return *m_calendar; }
 
   // What the calendar asks of its window.
@@ -65,14 +68,13 @@ public:
 
   // What the table wrappers ask of their window.
   TDbConnection &Connection() override { return m_connection; }
-  void GetRange(int &firstYear, int &firstMonth, int &lastYear, int &lastMonth) const override;
   void ShowTableError(const QString &message) override;
   void ShowInformation(const QString &message) override;
   void ShowProgress(const QString &text) override;
   bool CtrlHeldAtOpening() const override { return m_ctrlAtOpening; }
   bool AltHeldAtOpening() const override { return m_altAtOpening; }
   TScanChoice AskScanDatabase(bool daysTicked, bool monthsTicked) override;
-  void SetNotesText(const QString &text) override;
+  void SetNotesText(const QString &text);
 
   TDayData &DayData() { return *m_dayData; }
   TMonthData &MonthData() { return *m_monthData; }

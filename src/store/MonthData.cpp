@@ -11,15 +11,8 @@ TMonthData::TMonthData(TStoreOwner &owner, TDayData &dayData)
 
 TMonthData::~TMonthData() = default;
 
-bool TMonthData::ShownMonth(int &year, int &month) const {
-  year = Owner.ShownYear();
-  month = Owner.ShownMonth();
-  return year != 0 && month != 0;
-}
-
-bool TMonthData::IsCurrentMonth() const {
-  const QDate today = Today();
-  return Owner.ShownYear() == today.year() && Owner.ShownMonth() == today.month();
+bool TMonthData::IsCurrentMonth(const TMonth &month) {
+  return month == TMonth::Of(Today());
 }
 
 void TMonthData::Clear() {
@@ -28,11 +21,11 @@ void TMonthData::Clear() {
   Goal = 0;
 }
 
-bool TMonthData::IsEmpty() const {
-  return Rollover == 0 && Goal == 0 && Notes.isEmpty() && !IsCurrentMonth();
+bool TMonthData::IsEmpty(const TMonth &month) const {
+  return Rollover == 0 && Goal == 0 && Notes.isEmpty() && !IsCurrentMonth(month);
 }
 
-void TMonthData::Load() {
+void TMonthData::Load(const TMonth &month) {
   if (Owner.Failed())
     return;
   Owner.ShowProgress(QStringLiteral("Loading Month data..."));
@@ -41,13 +34,10 @@ void TMonthData::Load() {
     return;
   }
   Clear();
-  int year = 0;
-  int month = 0;
-  if (!ShownMonth(year, month)) {
-    Owner.SetNotesText(Notes);
+  LoadedMonth = month;
+  if (!month.IsValid())
     return;
-  }
-  const QDate shown(year, month, 1);
+  const QDate shown = month.FirstDay();
   const QString sql =
       QStringLiteral("SELECT * FROM ") + QuotedTableName() + QStringLiteral(" WHERE Date = ?1 ;");
 
@@ -65,14 +55,13 @@ void TMonthData::Load() {
       Rollover = qint32(query->Int(QStringLiteral("Rollover")));
       Notes = query->Text(QStringLiteral("Notes"));
       Goal = qint32(query->Int(QStringLiteral("Goal")));
-    } else if (IsCurrentMonth()) {
+    } else if (IsCurrentMonth(month)) {
       // A new month keeps last month's goal; the next save writes it under this month.
       query = std::make_unique<TDbQuery>(*table, sql, QVariantList{shown.addMonths(-1)});
       if (query->Next())
         Goal = qint32(query->Int(QStringLiteral("Goal")));
     }
     query.reset();
-    Owner.SetNotesText(Notes);
   } catch (const EDatabaseError &) {
     query.reset();
     table.reset();
@@ -80,8 +69,9 @@ void TMonthData::Load() {
   }
 }
 
-void TMonthData::WriteShownMonth(TDbTable &table, const QDate &monthStart) {
-  if (IsEmpty()) {
+void TMonthData::WriteMonth(TDbTable &table, const TMonth &month) {
+  const QDate monthStart = month.FirstDay();
+  if (IsEmpty(month)) {
     table.Exec(QStringLiteral("DELETE FROM ") + QuotedTableName() + QStringLiteral(" WHERE Date = ?1 ;"),
                {monthStart});
     return;
@@ -96,19 +86,17 @@ void TMonthData::WriteShownMonth(TDbTable &table, const QDate &monthStart) {
                values);
 }
 
-void TMonthData::Save() {
+void TMonthData::Save(const TMonth &month) {
   if (Owner.Failed())
     return;
   Owner.ShowProgress(QStringLiteral("Saving Month data..."));
-  int year = 0;
-  int month = 0;
-  if (!ShownMonth(year, month))
+  if (!month.IsValid())
     return;
   // Opening is not guarded: a failure here is for the general error handling.
   auto table = OpenTable();
   try {
     TDbTransaction transaction(*table);
-    WriteShownMonth(*table, QDate(year, month, 1));
+    WriteMonth(*table, month);
     transaction.Commit();
   } catch (const EDatabaseError &) {
     table.reset();
@@ -116,8 +104,9 @@ void TMonthData::Save() {
   }
 }
 
-void TMonthData::LoadRollovers(int firstYear, int firstMonth, int lastYear, int lastMonth,
-                               TRollovers &rollovers) {
+void TMonthData::LoadRollovers(const TMonthRange &range, TRollovers &rollovers) {
+  const int firstYear = range.First.Year, firstMonth = range.First.Month;
+  const int lastYear = range.Last.Year, lastMonth = range.Last.Month;
   auto table = OpenTable();
   // The month of each row as months since the year 0, so its index in the range is a subtraction.
   TDbQuery query(

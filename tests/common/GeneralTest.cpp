@@ -32,19 +32,14 @@ class TFakeSpan : public TRecordedSpanSource {
 public:
   TFakeSpan(int firstYear, int firstMonth, int lastYear, int lastMonth)
       : m_range{firstYear, firstMonth, lastYear, lastMonth} {}
-  void GetRecordedSpan(int &firstYear, int &firstMonth, int &lastYear, int &lastMonth) override {
-    firstYear = m_range.FirstYear;
-    firstMonth = m_range.FirstMonth;
-    lastYear = m_range.LastYear;
-    lastMonth = m_range.LastMonth;
-  }
+  TMonthRange GetRecordedSpan() override { return m_range; }
 
 private:
   TMonthRange m_range;
 };
 
 std::string Describe(const TMonthRange &r) {
-  return QString::asprintf("%d-%02d .. %d-%02d", r.FirstYear, r.FirstMonth, r.LastYear, r.LastMonth)
+  return QString::asprintf("%d-%02d .. %d-%02d", r.First.Year, r.First.Month, r.Last.Year, r.Last.Month)
       .toStdString();
 }
 
@@ -284,6 +279,24 @@ TEST(WeekdayName, FollowsTheWeekStart) {
 // ---------------------------------------------------------------------------------------------
 // Ranges of months
 
+TEST(Month, IndexRoundTripsAndOrdersAcrossYears) {
+  const TMonth cases[] = {{2011, 1}, {2011, 12}, {1899, 12}, {0, 1}, {-1, 12}, {1, 1}};
+  for (const TMonth &m : cases) {
+    EXPECT_EQ(TMonth::FromIndex(m.Index()), m) << m.Year << "-" << m.Month;
+    EXPECT_EQ(m.AddMonths(1).AddMonths(-1), m) << m.Year << "-" << m.Month;
+  }
+  EXPECT_EQ((TMonth{2010, 12}.AddMonths(1)), (TMonth{2011, 1}));
+  EXPECT_EQ((TMonth{2011, 1}.AddMonths(-13)), (TMonth{2009, 12}));
+  EXPECT_LT((TMonth{2010, 12}), (TMonth{2011, 1}));
+  EXPECT_EQ(TMonth::Of(QDate(2011, 3, 31)), (TMonth{2011, 3}));
+  EXPECT_FALSE(TMonth{}.IsValid());
+  EXPECT_EQ((TMonth{2012, 2}.LastDay()), QDate(2012, 2, 29));
+  EXPECT_EQ((TMonthRange{2010, 9, 2011, 8}.Count()), 12);
+  EXPECT_EQ((TMonthRange{2011, 9, 2011, 8}.Count()), 0);
+  EXPECT_TRUE((TMonthRange{2010, 9, 2011, 8}.Contains({2011, 1})));
+  EXPECT_FALSE((TMonthRange{2010, 9, 2011, 8}.Contains({2011, 9})));
+}
+
 TEST(GetRangeBounds, FollowsTodayThroughTheYear) {
   struct Case {
     QDate today;
@@ -306,14 +319,13 @@ TEST(GetRangeBounds, FollowsTodayThroughTheYear) {
     TClockOverride clock(c.today);
     EXPECT_EQ(Describe(GetRangeBounds(c.kind, nullptr)), Describe(c.range))
         << "kind " << c.kind << " on " << c.today.toString(Qt::ISODate).toStdString();
-    EXPECT_TRUE(IsRangeKind(c.kind, c.range.FirstYear, c.range.FirstMonth, c.range.LastYear,
-                            c.range.LastMonth, nullptr));
+    EXPECT_TRUE(IsRangeKind(c.kind, c.range, nullptr));
   }
   // Kinds that do not exist match nothing, not even their own empty bounds.
   TClockOverride clock(dec);
   for (const int kind : {-1, 7}) {
     EXPECT_EQ(Describe(GetRangeBounds(kind, nullptr)), Describe({0, 0, 0, 0})) << kind;
-    EXPECT_FALSE(IsRangeKind(kind, 0, 0, 0, 0, nullptr)) << kind;
+    EXPECT_FALSE(IsRangeKind(kind, {}, nullptr)) << kind;
   }
 }
 
@@ -331,7 +343,8 @@ TEST(GetRangeBounds, EntireHistoryKeepsAtMostTheLast240Months) {
       {{1899, 12, 1899, 12}, {1899, 12, 1899, 12}}, // no days recorded
   };
   for (const Case &c : cases) {
-    TFakeSpan span(c.recorded.FirstYear, c.recorded.FirstMonth, c.recorded.LastYear, c.recorded.LastMonth);
+    TFakeSpan span(c.recorded.First.Year, c.recorded.First.Month, c.recorded.Last.Year,
+                   c.recorded.Last.Month);
     EXPECT_EQ(Describe(GetRangeBounds(rkEntireHistory, &span)), Describe(c.range)) << Describe(c.recorded);
   }
   EXPECT_EQ(Describe(GetRangeBounds(rkEntireHistory, nullptr)), Describe({1899, 12, 1899, 12}));
@@ -363,9 +376,7 @@ TEST(RangeCaption, NamesTheFirstMatchingKindInItsOrder) {
   };
   for (const Case &c : cases) {
     TClockOverride clock(c.today);
-    EXPECT_EQ(RangeCaption(c.range.FirstYear, c.range.FirstMonth, c.range.LastYear, c.range.LastMonth,
-                           c.monthsShown, &history),
-              L(c.caption))
+    EXPECT_EQ(RangeCaption(c.range, c.monthsShown, &history), L(c.caption))
         << Describe(c.range) << " on " << c.today.toString(Qt::ISODate).toStdString();
   }
 }
@@ -373,8 +384,8 @@ TEST(RangeCaption, NamesTheFirstMatchingKindInItsOrder) {
 TEST(RangeCaption, ShortHistoryThatIsAlsoThePastTwelveMonthsKeepsThatName) {
   TClockOverride clock(QDate(2011, 6, 15));
   TFakeSpan history(2010, 7, 2011, 6);
-  EXPECT_EQ(RangeCaption(2010, 7, 2011, 6, 12, &history), L("The Past Twelve Months"));
-  EXPECT_EQ(RangeCaption(2010, 7, 2011, 6, 12, nullptr), L("The Past Twelve Months"));
+  EXPECT_EQ(RangeCaption({2010, 7, 2011, 6}, 12, &history), L("The Past Twelve Months"));
+  EXPECT_EQ(RangeCaption({2010, 7, 2011, 6}, 12, nullptr), L("The Past Twelve Months"));
   EXPECT_EQ(RangeKindCaption(rkEntireHistory), L("Entire Recorded History"));
   EXPECT_EQ(RangeKindCaption(9), QString());
 }
