@@ -65,18 +65,18 @@ private:
 
 // Points the standard locations into a temporary home folder, so the folders the program picks
 // without an override can be made and filled without touching the real home.
-class TTempHome {
+class TTestModeHome {
 public:
-  TTempHome() : m_oldHome(qgetenv("HOME")) {
+  TTestModeHome() : m_oldHome(qgetenv("HOME")) {
     qputenv("HOME", m_home.path().toLocal8Bit());
     QStandardPaths::setTestModeEnabled(true);
   }
-  ~TTempHome() {
+  ~TTestModeHome() {
     QStandardPaths::setTestModeEnabled(false);
     qputenv("HOME", m_oldHome);
   }
-  TTempHome(const TTempHome &) = delete;
-  TTempHome &operator=(const TTempHome &) = delete;
+  TTestModeHome(const TTestModeHome &) = delete;
+  TTestModeHome &operator=(const TTestModeHome &) = delete;
   QString path() const { return m_home.path(); }
 
 private:
@@ -126,7 +126,7 @@ TEST(UserNames, OnlyNamesOfNameCharactersAreValid) {
 }
 
 TEST(FolderLocations, StandardPlacesUnlessTheDataFolderIsOverridden) {
-  TTempHome home;
+  TTestModeHome home;
   const TConfig saved = Config;
   Config.DataFolder.clear();
   EXPECT_EQ(GetDataFolder(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
@@ -427,7 +427,7 @@ protected:
   QString LegacyFile(const char *name) const { return Legacy() + QLatin1Char('/') + Latin1(name); }
 
 private:
-  TTempHome m_home;
+  TTestModeHome m_home;
   TConfig m_saved;
   TTempFolder m_legacy;
   QString m_legacyFolder;
