@@ -1,5 +1,7 @@
 #include "Engine.h"
 
+#include "Log.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -103,7 +105,11 @@ void ApplySettings(sqlite3 *db) {
 // ---------------------------------------------------------------------------------------------
 
 EDatabaseError::EDatabaseError(const QString &message, int code)
-    : m_message(message), m_utf8(message.toUtf8()), m_code(code) {}
+    : m_message(message), m_utf8(message.toUtf8()), m_code(code) {
+  // Every engine failure leaves a line in the log, whether or not its catcher says more, so a
+  // crash report shows the engine's own words behind a table message.
+  qCWarning(lcStore).noquote() << message << QStringLiteral("(code %1)").arg(code);
+}
 
 std::vector<TFieldDef> ParseFieldDefs(const QString &defs) {
   static const QStringList types = {QStringLiteral("DATE"),     QStringLiteral("INTEGER"),

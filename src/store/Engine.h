@@ -17,7 +17,8 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// The one exception type of the engine layer.
+// The one exception type of the engine layer. It keeps the engine's own message (SQLite's text for
+// a failure SQLite reports) and logs it through the store's category as it is made.
 class EDatabaseError : public std::exception {
 public:
   explicit EDatabaseError(const QString &message, int code = 0);
