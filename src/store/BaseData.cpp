@@ -1,6 +1,7 @@
 #include "BaseData.h"
 
 #include "Clock.h"
+#include "Log.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -113,7 +114,7 @@ bool TBaseData::VerifyTable() {
   // A damaged index is the one fault the table can mend by itself: drop it and build it anew.
   bool damaged = false;
   try {
-    OpenTable()->Verify();
+    OpenTable()->CheckIndexes();
   } catch (const EDatabaseError &) {
     damaged = true;
     DropIndexQuietly();
@@ -126,6 +127,21 @@ bool TBaseData::VerifyTable() {
     auto table = OpenTable();
     if (damaged)
       table->Verify();
+    return true;
+  } catch (const EDatabaseError &) {
+    return false;
+  }
+}
+
+bool TBaseData::RepairIndex() {
+  if (m_indexTag.isEmpty())
+    return false;
+  qCWarning(lcStore).noquote() << "Rebuilding the index of" << TableFileName();
+  DropIndexQuietly();
+  if (!EnsureIndex())
+    return false;
+  try {
+    OpenTable()->Verify();
     return true;
   } catch (const EDatabaseError &) {
     return false;

@@ -24,6 +24,11 @@ QString Quoted(const QString &name) {
   return QLatin1Char('"') + inner + QLatin1Char('"');
 }
 
+bool IsDamageCode(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
 [[noreturn]] void Throw(sqlite3 *db, int rc, const QString &what) {
   const QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
   throw EDatabaseError(what + QStringLiteral(": ") + detail, rc);
@@ -103,6 +108,10 @@ void ApplySettings(sqlite3 *db) {
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
+
+bool EDatabaseError::IsDamage() const {
+  return IsDamageCode(m_code);
+}
 
 EDatabaseError::EDatabaseError(const QString &message, int code)
     : m_message(message), m_utf8(message.toUtf8()), m_code(code) {
@@ -248,7 +257,9 @@ QString TDbTable::QuotedName() const {
 }
 
 void TDbTable::Verify() {
-  TDbQuery check(*this, QStringLiteral("PRAGMA quick_check"));
+  // The full check: besides every page, it compares each index with the rows of its table, so an
+  // index entry that points at a row gone or changed is found here rather than by a failed read.
+  TDbQuery check(*this, QStringLiteral("PRAGMA integrity_check"));
   QStringList problems;
   while (check.Next()) {
     const QString line = check.Text(0);
@@ -259,20 +270,51 @@ void TDbTable::Verify() {
     throw EDatabaseError(
         QStringLiteral("Damaged table %1: %2").arg(m_filePath, problems.join(QStringLiteral("; "))),
         SQLITE_CORRUPT);
+  ClearLeftoverJournal();
+}
+
+void TDbTable::CheckIndexes() {
+  // Counting walks every page of a b-tree without decoding a row, so this costs a small part of
+  // the full check and still finds a damaged page of the table or an index, and an index that
+  // lists more or fewer rows than the table holds.
+  QStringList tags;
+  {
+    TDbQuery list(*this,
+                  QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1"),
+                  {m_kind});
+    while (list.Next())
+      tags << list.Text(0);
+  }
+  const auto count = [this](const QString &how) {
+    TDbQuery query(*this, QStringLiteral("SELECT count(*) FROM %1 %2").arg(QuotedName(), how));
+    return query.Next() ? query.Int(0) : -1;
+  };
+  const qint64 rows = count(QStringLiteral("NOT INDEXED"));
+  for (const QString &tag : std::as_const(tags)) {
+    const qint64 entries = count(QStringLiteral("INDEXED BY ") + Quoted(tag));
+    if (entries != rows)
+      throw EDatabaseError(
+          QStringLiteral("Index %1 of %2 lists %3 rows of %4").arg(tag, m_filePath).arg(entries).arg(rows),
+          SQLITE_CORRUPT);
+  }
+  ClearLeftoverJournal();
+}
+
+void TDbTable::ClearLeftoverJournal() {
   // A writer killed just as it began leaves a journal that holds nothing to roll back; it would
   // otherwise stay beside the table until the next write. A write of our own that changes nothing
   // makes the engine take it over and delete it on commit.
-  if (QFile::exists(m_filePath + QStringLiteral("-journal"))) {
-    TDbTransaction transaction(*this);
-    qint64 version = 0;
-    {
-      TDbQuery read(*this, QStringLiteral("PRAGMA user_version"));
-      if (read.Next())
-        version = read.Int(0);
-    }
-    ExecFixed(m_db, QStringLiteral("PRAGMA user_version = %1").arg(version));
-    transaction.Commit();
+  if (!QFile::exists(m_filePath + QStringLiteral("-journal")))
+    return;
+  TDbTransaction transaction(*this);
+  qint64 version = 0;
+  {
+    TDbQuery read(*this, QStringLiteral("PRAGMA user_version"));
+    if (read.Next())
+      version = read.Int(0);
   }
+  ExecFixed(m_db, QStringLiteral("PRAGMA user_version = %1").arg(version));
+  transaction.Commit();
 }
 
 QStringList TDbTable::Columns() {

@@ -26,12 +26,19 @@ public:
   QString Message() const { return m_message; }
   // The SQLite result code, or 0 when the failure was found by this layer.
   int Code() const { return m_code; }
+  // The file is damaged (SQLite's corrupt or not-a-database results, or damage found by a
+  // check) as opposed to busy, missing, unreadable or misused.
+  bool IsDamage() const;
 
 private:
   QString m_message;
   QByteArray m_utf8;
   int m_code;
 };
+
+// The code of a damage error found by reading: an index that gives rows its key does not match.
+// SQLite's own code for a damaged index (SQLITE_CORRUPT_INDEX).
+constexpr int StaleIndexCode = 779;
 
 // One entry of a field-definition string "name,type,length,decimals;".
 struct TFieldDef {
@@ -87,8 +94,12 @@ public:
   // The table name ready for SQL text: "Days" in double quotes.
   QString QuotedName() const;
 
-  // Reads every page of the file and throws when the table or an index is damaged.
+  // Reads every page of the file and compares every index with its table; throws a damage
+  // error when anything disagrees. Costs a read of every row.
   void Verify();
+  // The quick check of an opening: every page of the table and its indexes is walked and each
+  // index must list as many rows as the table holds. Throws a damage error otherwise.
+  void CheckIndexes();
 
   QStringList Columns();
   bool HasColumn(const QString &name);
@@ -119,6 +130,8 @@ public:
 
 private:
   void Close() noexcept;
+  // Removes the empty journal a writer killed as it began leaves behind.
+  void ClearLeftoverJournal();
 
   QString m_filePath;
   QString m_kind;

@@ -223,7 +223,11 @@ void TDayData::ReadRange(int firstYear, int firstMonth, int lastYear, int lastMo
   const QDate first(firstYear, firstMonth, 1);
   const QDate lastMonthStart(lastYear, lastMonth, 1);
   const QDate last(lastYear, lastMonth, lastMonthStart.daysInMonth());
-  {
+  const int months = MonthDiff(lastYear, lastMonth, firstYear, firstMonth) + 1;
+  const QString firstText = DateToDb(first);
+  const QString lastText = DateToDb(last);
+  ReadRepairing([&] {
+    sums.clear();
     // One pass over the range, summed by month. The order of the entries within a month's
     // Studies text does not matter to anything that reads it.
     auto table = OpenTable();
@@ -242,10 +246,17 @@ void TDayData::ReadRange(int firstYear, int firstMonth, int lastYear, int lastMo
       bool okMonth = false;
       const int year = QStringView(month).left(4).toInt(&okYear);
       const int monthNo = QStringView(month).mid(5, 2).toInt(&okMonth);
+      // The index gave rows outside the range: its entries disagree with the rows.
+      if (month < firstText.left(7) || month > lastText.left(7))
+        throw EDatabaseError(
+            QStringLiteral("Index of %1 gives rows of %2 outside the range").arg(TableFileName(), month),
+            StaleIndexCode);
       if (!okYear || !okMonth)
         continue;
       TMonthSums row;
       row.Index = MonthDiff(year, monthNo, firstYear, firstMonth);
+      if (row.Index < 0 || row.Index >= months)
+        continue;
       row.Hours = qint32(query.Int(1));
       row.Minutes = qint32(query.Int(2));
       row.Magazines = qint32(query.Int(3));
@@ -259,7 +270,7 @@ void TDayData::ReadRange(int firstYear, int firstMonth, int lastYear, int lastMo
       row.Studies = query.Text(11);
       sums.append(row);
     }
-  }
+  });
   if (MonthData)
     MonthData->LoadRollovers(firstYear, firstMonth, lastYear, lastMonth, rollovers);
 }
