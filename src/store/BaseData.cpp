@@ -63,14 +63,17 @@ void TBaseData::Fail(TTableError error) const {
 }
 
 // "Delete the index file": the index goes, even when its pages are damaged; a table that cannot
-// be mended this way keeps its troubles for the checks that follow.
+// be mended this way keeps its troubles for the checks that follow. Only damage leads to the
+// copy that mends: a lock held elsewhere leaves the file alone.
 void TBaseData::DropIndexQuietly() const {
   if (m_indexTag.isEmpty())
     return;
   try {
     OpenTable()->DropIndex(m_indexTag);
     return;
-  } catch (const EDatabaseError &) {
+  } catch (const EDatabaseError &error) {
+    if (!error.IsDamage())
+      return;
   }
   try {
     TDbTable::RemoveDamagedIndex(TableFileName(), m_kind, m_indexTag);
@@ -112,10 +115,13 @@ bool TBaseData::CreateTable() {
 
 bool TBaseData::VerifyTable() {
   // A damaged index is the one fault the table can mend by itself: drop it and build it anew.
+  // Anything but damage (a lock held elsewhere, a file that cannot be opened) is left alone.
   bool damaged = false;
   try {
     OpenTable()->CheckIndexes();
-  } catch (const EDatabaseError &) {
+  } catch (const EDatabaseError &error) {
+    if (!error.IsDamage())
+      return false;
     damaged = true;
     DropIndexQuietly();
   }
@@ -153,8 +159,11 @@ bool TBaseData::EnsureIndex() {
     try {
       if (OpenTable()->IndexExists(m_indexTag))
         return true;
-    } catch (const EDatabaseError &) {
-      // Not readable: go on as if the index were missing; building it will tell.
+    } catch (const EDatabaseError &error) {
+      // Damaged: go on as if the index were missing; building it will tell. Busy or unopenable:
+      // nothing may be removed or built now.
+      if (!error.IsDamage())
+        return false;
     }
   }
   // The unique index can only be built once no key repeats.
@@ -191,6 +200,18 @@ bool TBaseData::UpgradeTable() {
 }
 
 bool TBaseData::CompactTable() {
+  // Exclusive use first: while anyone else holds the table nothing is dropped or packed.
+  try {
+    auto table = OpenTable(TOpenMode::Exclusive);
+    if (!m_indexTag.isEmpty())
+      table->DropIndex(m_indexTag);
+    table->Pack();
+    return true;
+  } catch (const EDatabaseError &error) {
+    if (!error.IsDamage())
+      return false;
+  }
+  // An index too damaged to drop: mended by the copy, then packed.
   DropIndexQuietly();
   try {
     OpenTable(TOpenMode::Exclusive)->Pack();

@@ -109,6 +109,11 @@ void ApplySettings(sqlite3 *db) {
 
 // ---------------------------------------------------------------------------------------------
 
+bool EDatabaseError::IsBusy() const {
+  const int primary = m_code & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 bool EDatabaseError::IsDamage() const {
   return IsDamageCode(m_code);
 }
@@ -304,17 +309,28 @@ void TDbTable::ClearLeftoverJournal() {
   // A writer killed just as it began leaves a journal that holds nothing to roll back; it would
   // otherwise stay beside the table until the next write. A write of our own that changes nothing
   // makes the engine take it over and delete it on commit.
+  // A journal beside a table that another connection is writing belongs to that writer: only
+  // when the write lock is free at once is the journal a leftover.
   if (!QFile::exists(m_filePath + QStringLiteral("-journal")))
     return;
-  TDbTransaction transaction(*this);
-  qint64 version = 0;
-  {
-    TDbQuery read(*this, QStringLiteral("PRAGMA user_version"));
-    if (read.Next())
-      version = read.Int(0);
+  sqlite3_busy_timeout(m_db, 0);
+  try {
+    TDbTransaction transaction(*this);
+    qint64 version = 0;
+    {
+      TDbQuery read(*this, QStringLiteral("PRAGMA user_version"));
+      if (read.Next())
+        version = read.Int(0);
+    }
+    ExecFixed(m_db, QStringLiteral("PRAGMA user_version = %1").arg(version));
+    transaction.Commit();
+  } catch (const EDatabaseError &error) {
+    sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+    if (error.IsBusy())
+      return;
+    throw;
   }
-  ExecFixed(m_db, QStringLiteral("PRAGMA user_version = %1").arg(version));
-  transaction.Commit();
+  sqlite3_busy_timeout(m_db, BusyTimeoutMs);
 }
 
 QStringList TDbTable::Columns() {
@@ -358,6 +374,11 @@ void TDbTable::DropIndex(const QString &tag) {
 }
 
 void TDbTable::RemoveDamagedIndex(const QString &filePath, const QString &kind, const QString &tag) {
+  // The original stays locked from the copy to the write-back, so no other connection reads or
+  // writes it meanwhile; a lock held elsewhere makes this fail before anything changes. The mended
+  // copy is written back into the original file, never moved over it: a connection another
+  // process keeps open on the original would otherwise go on writing to a file nobody reads.
+  TDbTable original(filePath, kind, TOpenMode::Exclusive);
   const QString building = filePath + QStringLiteral(".new");
   const auto removeBuilding = [&building] {
     QFile::remove(building);
@@ -367,30 +388,32 @@ void TDbTable::RemoveDamagedIndex(const QString &filePath, const QString &kind, 
   if (!QFile::copy(filePath, building))
     throw EDatabaseError(QStringLiteral("Cannot copy ") + filePath, SQLITE_CANTOPEN);
   try {
+    TDbTable copy(building, kind, TOpenMode::Exclusive);
+    ExecFixed(copy.m_db, QStringLiteral("PRAGMA writable_schema=ON"));
     {
-      TDbTable copy(building, kind, TOpenMode::Exclusive);
-      ExecFixed(copy.m_db, QStringLiteral("PRAGMA writable_schema=ON"));
-      {
-        TDbTransaction transaction(copy);
-        copy.Exec(
-            QStringLiteral("DELETE FROM sqlite_master WHERE type = 'index' AND name = ?1 AND tbl_name = ?2"),
-            {tag, kind});
-        transaction.Commit();
-      }
-      ExecFixed(copy.m_db, QStringLiteral("PRAGMA writable_schema=OFF"));
-      // Rebuilding copies the tables alone, so the forgotten index's pages are left behind.
-      copy.Pack();
+      TDbTransaction transaction(copy);
+      copy.Exec(
+          QStringLiteral("DELETE FROM sqlite_master WHERE type = 'index' AND name = ?1 AND tbl_name = ?2"),
+          {tag, kind});
+      transaction.Commit();
     }
-    TDbTable(building, kind).Verify();
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(building.toStdU16String()),
-                            std::filesystem::path(filePath.toStdU16String()), error);
-    if (error)
-      throw EDatabaseError(QStringLiteral("Cannot replace ") + filePath, SQLITE_CANTOPEN);
+    ExecFixed(copy.m_db, QStringLiteral("PRAGMA writable_schema=OFF"));
+    // Rebuilding copies the tables alone, so the forgotten index's pages are left behind.
+    copy.Pack();
+    copy.Verify();
+    sqlite3_backup *backup = sqlite3_backup_init(original.m_db, "main", copy.m_db, "main");
+    if (!backup)
+      Throw(original.m_db, sqlite3_errcode(original.m_db), QStringLiteral("Cannot write back ") + filePath);
+    const int step = sqlite3_backup_step(backup, -1);
+    const int finish = sqlite3_backup_finish(backup);
+    if (step != SQLITE_DONE || finish != SQLITE_OK)
+      Throw(original.m_db, step != SQLITE_DONE ? step : finish,
+            QStringLiteral("Cannot write back ") + filePath);
   } catch (...) {
     removeBuilding();
     throw;
   }
+  removeBuilding();
 }
 
 void TDbTable::AddFields(const QString &fragment) {

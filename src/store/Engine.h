@@ -29,6 +29,8 @@ public:
   // The file is damaged (SQLite's corrupt or not-a-database results, or damage found by a
   // check) as opposed to busy, missing, unreadable or misused.
   bool IsDamage() const;
+  // Another connection holds a lock the operation needed.
+  bool IsBusy() const;
 
 private:
   QString m_message;
@@ -110,9 +112,10 @@ public:
   void CreateUniqueIndex(const QString &tag, const QString &keyColumn);
   // Removes the index if it is there.
   void DropIndex(const QString &tag);
-  // Removes an index whose pages are too damaged for DropIndex: a copy of the file forgets the
-  // index and is rebuilt without its pages, then replaces the file. The file is left as it was
-  // unless the copy comes out whole. No table object may have the file open.
+  // Removes an index whose pages are too damaged for DropIndex: under an exclusive lock of the
+  // file, a copy forgets the index and is rebuilt without its pages, then is written back into
+  // the file. The file is left as it was unless the copy comes out whole; a lock held elsewhere
+  // fails it. No table object of this process may have the file open.
   static void RemoveDamagedIndex(const QString &filePath, const QString &kind, const QString &tag);
 
   // Adds the columns of a field-definition fragment; existing rows read 0 or empty text in them.

@@ -206,8 +206,9 @@ TEST(BaseData, AnIndexThatCannotBeBuiltGivesTheIndexThenTheOpenMessage) {
 }
 
 TEST(BaseData, TablesThatCannotBeOpenedFailWithoutChangingAnyFile) {
-  // What each broken file gives: the Days table tries to build its index first when the file cannot
-  // even be read, and then reports the open failure; the User table has no index to build.
+  // What each broken file gives: the Days table tries to build its index first when the file is
+  // damaged, and then reports the open failure; the User table has no index to build. A folder is
+  // not damage: nothing is tried on it.
   struct TCase {
     const char *Name;
     const TTableDef &Def;
@@ -223,7 +224,7 @@ TEST(BaseData, TablesThatCannotBeOpenedFailWithoutChangingAnyFile) {
       {"garbage user", UserTableDef(), garbage, {TTableError::Open}},
       {"garbage days", DaysTableDef(), garbage, {TTableError::Index, TTableError::Open}},
       {"folder user", UserTableDef(), folderInstead, {TTableError::Open}},
-      {"folder days", DaysTableDef(), folderInstead, {TTableError::Index, TTableError::Open}},
+      {"folder days", DaysTableDef(), folderInstead, {TTableError::Open}},
       {"another table", UserTableDef(), otherTable, {TTableError::Open}},
   };
   for (const TCase &c : cases) {
@@ -277,8 +278,10 @@ TEST(BaseData, CompactingPacksDropsTheIndexAndTheNextPrepareRebuildsIt) {
       auto other = data.OpenTable(); // another cursor has the table open
       EXPECT_FALSE(data.CompactTable());
     }
-    EXPECT_FALSE(data.OpenTable()->IndexExists(QStringLiteral("ID")));
+    // A compaction that cannot have the table to itself changes nothing, the index included.
+    EXPECT_TRUE(data.OpenTable()->IndexExists(QStringLiteral("ID")));
     EXPECT_TRUE(data.CompactTable());
+    EXPECT_FALSE(data.OpenTable()->IndexExists(QStringLiteral("ID")));
     EXPECT_LT(QFileInfo(data.TableFileName()).size(), before);
   }
   TTestData data(owner, StudiesTableDef());

@@ -9,6 +9,12 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 // Changes rows of a table behind the back of its index, as a damaged file would hold them: the
@@ -40,6 +46,80 @@ void ChangeRowsBehindTheIndex(const QString &path, const QString &kind, const QS
              entry);
 }
 
+#ifndef _WIN32
+
+// A second process that takes a lock on a table and holds it until told to let go; a writer
+// inserts a day of its own first, which it commits when it lets go. An idle one only keeps its
+// connection open, without a lock, and writes its day when told to go.
+class TLockHolder {
+public:
+  enum THold { Read, Write, Exclusive, Idle };
+
+  TLockHolder(const QString &path, THold hold) {
+    int ready[2], go[2];
+    if (pipe(ready) != 0 || pipe(go) != 0)
+      return;
+    m_pid = fork();
+    if (m_pid == 0) {
+      close(ready[0]);
+      close(go[1]);
+      int code = 0;
+      try {
+        TDbTable table(path, QStringLiteral("Days"));
+        const QString insert = QStringLiteral("INSERT INTO \"Days\" (Date, Hours) VALUES ('2030-01-01', 7)");
+        if (hold == Read) {
+          table.Exec(QStringLiteral("BEGIN"));
+          TDbQuery(table, QStringLiteral("SELECT count(*) FROM sqlite_master")).Next();
+        } else if (hold == Idle) {
+          TDbQuery(table, QStringLiteral("SELECT count(*) FROM sqlite_master")).Next();
+        } else {
+          table.Exec(hold == Write ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN EXCLUSIVE"));
+          table.Exec(insert);
+        }
+        char c = 'r';
+        if (write(ready[1], &c, 1) != 1 || read(go[0], &c, 1) != 1)
+          _exit(2);
+        table.Exec(hold == Idle ? insert : QStringLiteral("COMMIT"));
+      } catch (...) {
+        code = 1;
+      }
+      _exit(code);
+    }
+    close(ready[1]);
+    close(go[0]);
+    m_go = go[1];
+    char c = 0;
+    m_holding = m_pid > 0 && read(ready[0], &c, 1) == 1;
+    close(ready[0]);
+  }
+  ~TLockHolder() {
+    if (m_pid > 0) {
+      kill(m_pid, SIGKILL);
+      waitpid(m_pid, nullptr, 0);
+    }
+    if (m_go >= 0)
+      close(m_go);
+  }
+  bool Holding() const { return m_holding; }
+  // Lets go, committing what it wrote; true when that worked.
+  bool Release() {
+    char c = 'g';
+    if (write(m_go, &c, 1) != 1)
+      return false;
+    int status = 0;
+    const bool ended = waitpid(m_pid, &status, 0) == m_pid;
+    m_pid = -1;
+    return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+private:
+  pid_t m_pid = -1;
+  int m_go = -1;
+  bool m_holding = false;
+};
+
+#endif
+
 class DamageTest : public ::testing::Test {
 protected:
   TTempFolder Folder;
@@ -58,6 +138,13 @@ protected:
       table.Exec(QStringLiteral("INSERT INTO \"Days\" (Date, Hours) VALUES (?1, ?2)"), {d, d.day()});
     transaction.Commit();
   }
+
+  qint64 HoursOn(const QString &date) {
+    TDbTable table(DaysFile, QStringLiteral("Days"));
+    TDbQuery query(table, QStringLiteral("SELECT Hours FROM \"Days\" WHERE Date = ?1"), {date});
+    return query.Next() ? query.Int(0) : -1;
+  }
+  bool IndexThere() { return TDbTable(DaysFile, QStringLiteral("Days")).IndexExists(QStringLiteral("Date")); }
 };
 
 } // namespace
@@ -121,3 +208,89 @@ TEST_F(DamageTest, AStaleIndexIsFoundAndRebuiltAndEveryRowReadsBack) {
     EXPECT_TRUE(table.IndexExists(QStringLiteral("Date")));
   }
 }
+
+#ifndef _WIN32
+
+TEST_F(DamageTest, ALockHeldByAnotherProcessIsNeverTakenForDamage) {
+  // Opening while another process writes: the table cannot be read now, which is reported, and
+  // the other process's row is committed into the file everyone reads.
+  struct TCase {
+    TLockHolder::THold Hold;
+    bool PrepareOk;
+  };
+  for (const TCase c : {TCase{TLockHolder::Exclusive, false}, TCase{TLockHolder::Write, true}}) {
+    SCOPED_TRACE(int(c.Hold));
+    QFile::remove(DaysFile);
+    WriteTwoMonths();
+    TLockHolder holder(DaysFile, c.Hold);
+    ASSERT_TRUE(holder.Holding());
+    TFakeStoreOwner owner(Folder.path());
+    TDayData days(owner);
+    EXPECT_EQ(days.Prepare(), c.PrepareOk);
+    EXPECT_EQ(owner.Errors,
+              c.PrepareOk ? QStringList() : QStringList{TableErrorText(TTableError::Open, days.TableName())});
+    // The writer's journal is its own, not a leftover.
+    EXPECT_TRUE(QFile::exists(DaysFile + QStringLiteral("-journal")));
+    EXPECT_TRUE(holder.Release());
+    EXPECT_EQ(HoursOn(QStringLiteral("2030-01-01")), 7);
+    EXPECT_EQ(HoursOn(QStringLiteral("2011-04-30")), 30);
+    EXPECT_TRUE(IndexThere());
+    TDbTable(DaysFile, QStringLiteral("Days")).Verify();
+  }
+}
+
+TEST_F(DamageTest, CompactingFailsAndChangesNothingWhileAnotherProcessHoldsTheTable) {
+  WriteTwoMonths();
+  TFakeStoreOwner owner(Folder.path());
+  TDayData days(owner);
+  {
+    TLockHolder reader(DaysFile, TLockHolder::Read);
+    ASSERT_TRUE(reader.Holding());
+    const QByteArray before = ReadTestFile(DaysFile);
+    EXPECT_FALSE(days.CompactTable());
+    EXPECT_EQ(ReadTestFile(DaysFile), before);
+    EXPECT_TRUE(reader.Release());
+  }
+  EXPECT_TRUE(IndexThere());
+  EXPECT_TRUE(days.CompactTable());
+  EXPECT_FALSE(IndexThere());
+  EXPECT_EQ(HoursOn(QStringLiteral("2011-03-31")), 31);
+}
+
+TEST_F(DamageTest, AnIndexTooDamagedToDropIsMendedInPlaceUnderTheLock) {
+  WriteTwoMonths();
+  int page = 0;
+  {
+    TDbTable table(DaysFile, QStringLiteral("Days"));
+    TDbQuery root(table, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Date'"));
+    ASSERT_TRUE(root.Next());
+    page = int(root.Int(0));
+  }
+  {
+    QFile file(DaysFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(qint64(page - 1) * 4096);
+    file.write(QByteArray(4096, '\x07'));
+  }
+  {
+    TLockHolder reader(DaysFile, TLockHolder::Read);
+    ASSERT_TRUE(reader.Holding());
+    const QByteArray before = ReadTestFile(DaysFile);
+    EXPECT_THROW(TDbTable::RemoveDamagedIndex(DaysFile, QStringLiteral("Days"), QStringLiteral("Date")),
+                 EDatabaseError);
+    EXPECT_EQ(ReadTestFile(DaysFile), before);
+    EXPECT_TRUE(reader.Release());
+  }
+  // A process that keeps its connection open across the mending writes into the mended file,
+  // not into one that was moved away under it.
+  TLockHolder idle(DaysFile, TLockHolder::Idle);
+  ASSERT_TRUE(idle.Holding());
+  TDbTable::RemoveDamagedIndex(DaysFile, QStringLiteral("Days"), QStringLiteral("Date"));
+  EXPECT_TRUE(idle.Release());
+  EXPECT_EQ(HoursOn(QStringLiteral("2030-01-01")), 7);
+  EXPECT_EQ(HoursOn(QStringLiteral("2011-03-31")), 31);
+  EXPECT_FALSE(IndexThere());
+  TDbTable(DaysFile, QStringLiteral("Days")).Verify();
+}
+
+#endif
