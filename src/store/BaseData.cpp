@@ -182,14 +182,25 @@ bool TBaseData::UpgradeTable() {
   for (const QString &fragment : std::as_const(Upgrades)) {
     // Each fragment adds its columns and, when it brings Modified, stamps every existing row, all
     // in one transaction: an interrupted upgrade leaves the table as it was and runs again.
+    // Every column of a fragment is looked up, not only its first: a table that gained one
+    // column of a step and not the other is mended too.
     try {
       auto table = OpenTable();
-      const QString column = fragment.section(QLatin1Char(','), 0, 0);
-      if (table->HasColumn(column))
+      const QStringList present = table->Columns();
+      QString missing;
+      bool addsModified = false;
+      for (const TFieldDef &field : ParseFieldDefs(fragment)) {
+        if (present.contains(field.Name, Qt::CaseInsensitive))
+          continue;
+        missing +=
+            QStringLiteral("%1,%2,%3,%4;").arg(field.Name, field.Type).arg(field.Length).arg(field.Decimals);
+        addsModified = addsModified || field.Name == QLatin1String("Modified");
+      }
+      if (missing.isEmpty())
         continue;
       TDbTransaction transaction(*table);
-      table->AddFields(fragment);
-      if (fragment.contains(QLatin1String("Modified")))
+      table->AddFields(missing);
+      if (addsModified)
         table->Exec(QStringLiteral("UPDATE %1 SET \"Modified\" = ?1").arg(table->QuotedName()), {Now()});
       transaction.Commit();
     } catch (const EDatabaseError &) {

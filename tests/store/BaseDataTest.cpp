@@ -1,6 +1,7 @@
 #include "BaseData.h"
 
 #include "Clock.h"
+#include "DataClass.h"
 #include "FakeStoreOwner.h"
 #include "TestSupport.h"
 
@@ -358,4 +359,43 @@ TEST(BaseData, ADamagedTablePageIsNotMendedAndGivesTheOpenMessage) {
   EXPECT_FALSE(data.Prepare());
   EXPECT_EQ(owner.Errors, QStringList{TableErrorText(TTableError::Open, QStringLiteral("Ann (User)"))});
   EXPECT_EQ(ReadTestFile(path), before);
+}
+
+TEST(BaseData, ATableThatGainedOnlyPartOfAStepGainsTheRestAndOpens) {
+  // Written by a program that added the first column of a two-column step and not the second.
+  struct TCase {
+    const TTableDef &Def;
+    QString Defs;
+    QString Row;
+  };
+  const TCase cases[] = {
+      {StudiesTableDef(), StudiesTableDef().Base + QStringLiteral("TimeHeld,CHARACTER,64,0;"),
+       QStringLiteral("INSERT INTO \"Studies\" (Name, TimeHeld) VALUES ('Carl', 'Mondays')")},
+      {UserTableDef(), UserTableDef().Base + QStringLiteral("Scan,INTEGER,4,0;"),
+       QStringLiteral("INSERT INTO \"User\" (Auth, Scan) VALUES ('', 2)")},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Def.Kind.toStdString());
+    TTempFolder folder;
+    TFakeStoreOwner owner(folder.path());
+    TDbTable::Create(FileOf(folder, c.Def), c.Def.Kind, c.Defs);
+    TDbTable(FileOf(folder, c.Def), c.Def.Kind).Exec(c.Row);
+
+    TStudyData studies(owner);
+    TUserData user(owner);
+    if (&c.Def == &StudiesTableDef()) {
+      studies.Load();
+      ASSERT_EQ(studies.Count, 1);
+      EXPECT_EQ(studies.Studies[1].TimeHeld, QStringLiteral("Mondays"));
+      EXPECT_EQ(studies.Studies[1].Publication, QString());
+    } else {
+      user.Load();
+      EXPECT_EQ(user.Scan, 2);
+      EXPECT_EQ(user.LastRange, 0);
+    }
+    EXPECT_TRUE(owner.Log.filter(QStringLiteral("error")).isEmpty())
+        << qPrintable(owner.Log.join(QLatin1Char('\n')));
+    EXPECT_FALSE(owner.Failed());
+    EXPECT_EQ(TDbTable(FileOf(folder, c.Def), c.Def.Kind).Columns(), ColumnsOf(c.Def.FieldDefs()));
+  }
 }
