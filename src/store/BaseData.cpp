@@ -87,6 +87,13 @@ bool TBaseData::Prepare() {
   if (Prepared)
     return m_prepareResult;
   bool result = true;
+  // A user name that would lead outside the data folder names no table.
+  if (!IsPlainTableName(TableName())) {
+    ShowError(TTableError::Open);
+    Prepared = true;
+    m_prepareResult = false;
+    return false;
+  }
   if (!QFileInfo::exists(TableFileName()) && !CreateTable()) {
     ShowError(TTableError::Open);
     result = false;

@@ -167,7 +167,15 @@ QDateTime TimestampFromDb(const QString &text) {
   return text.isEmpty() ? QDateTime() : QDateTime::fromString(text, TimestampFormat);
 }
 
+bool IsPlainTableName(const QString &tableName) {
+  return !tableName.isEmpty() && !tableName.contains(QLatin1Char('/')) &&
+         !tableName.contains(QLatin1Char('\\')) && !tableName.contains(QLatin1String("..")) &&
+         !tableName.contains(QChar(u'\0'));
+}
+
 QString TDbConnection::TableFilePath(const QString &tableName) const {
+  if (!IsPlainTableName(tableName))
+    throw EDatabaseError(QStringLiteral("Not a table name: ") + tableName, SQLITE_CANTOPEN);
   return QDir(m_path).filePath(tableName + QStringLiteral(".adt"));
 }
 
@@ -176,13 +184,19 @@ QString TDbConnection::TableFilePath(const QString &tableName) const {
 TDbTable::TDbTable(const QString &filePath, const QString &kind, TOpenMode mode)
     : m_filePath(filePath), m_kind(kind), m_key(QDir::cleanPath(QFileInfo(filePath).absoluteFilePath())),
       m_mode(mode) {
-  if (!QFileInfo(filePath).isFile())
+  // Only a regular file is a table: a pipe or a device would block the first read, and a link
+  // could lead the writes out of the data folder.
+  const QFileInfo info(filePath);
+  if (!info.exists() && !info.isSymLink())
     throw EDatabaseError(QStringLiteral("Table file not found: ") + filePath, SQLITE_CANTOPEN);
+  if (info.isSymLink() || !info.isFile())
+    throw EDatabaseError(QStringLiteral("Not a regular file: ") + filePath, SQLITE_CANTOPEN);
   if (!Register(m_key, mode))
     throw EDatabaseError(QStringLiteral("Table is in use: ") + filePath, SQLITE_BUSY);
   m_registered = true;
   try {
-    const int rc = sqlite3_open_v2(filePath.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = sqlite3_open_v2(filePath.toUtf8().constData(), &m_db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK)
       Throw(m_db, rc, QStringLiteral("Cannot open ") + filePath);
     ApplySettings(m_db);

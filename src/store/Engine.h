@@ -60,6 +60,10 @@ QString TimestampToDb(const QDateTime &moment); // "yyyy-MM-dd HH:mm:ss", local 
 QDate DateFromDb(const QString &text);          // invalid date for empty or malformed text
 QDateTime TimestampFromDb(const QString &text); // invalid for empty or malformed text
 
+// A table name that names a file directly inside the data folder: not empty, without "/", "\\",
+// ".." or NUL.
+bool IsPlainTableName(const QString &tableName);
+
 // A user window's connection: the data folder that holds the table files.
 class TDbConnection {
 public:
@@ -67,7 +71,8 @@ public:
   explicit TDbConnection(const QString &path) : m_path(path) {}
   void SetPath(const QString &path) { m_path = path; }
   QString Path() const { return m_path; }
-  // The file of a table: the folder, a separator, the table name and ".adt".
+  // The file of a table: the folder, a separator, the table name and ".adt". Throws for a name
+  // that is not a plain file name.
   QString TableFilePath(const QString &tableName) const;
 
 private:

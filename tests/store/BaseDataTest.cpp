@@ -7,7 +7,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -399,3 +403,51 @@ TEST(BaseData, ATableThatGainedOnlyPartOfAStepGainsTheRestAndOpens) {
     EXPECT_EQ(TDbTable(FileOf(folder, c.Def), c.Def.Kind).Columns(), ColumnsOf(c.Def.FieldDefs()));
   }
 }
+
+#ifndef _WIN32
+TEST(BaseData, NamesThatLeaveTheFolderAndFilesThatAreNotRegularAreRefusedAtOnce) {
+  TTempFolder outer;
+  const QString data = outer.file(QStringLiteral("data"));
+  ASSERT_TRUE(QDir().mkpath(data));
+  const QString names[] = {QStringLiteral("../Ann"), QStringLiteral("a/b"), QStringLiteral("..\\Ann"),
+                           QStringLiteral("Ann..x"),
+                           QStringLiteral("An") + QChar(u'\0') + QStringLiteral("n")};
+  for (const QString &name : names) {
+    SCOPED_TRACE(name.toStdString());
+    TFakeStoreOwner owner(data, name);
+    TDayData days(owner);
+    owner.Year = 2011;
+    owner.Month = 3;
+    days.LoadDays();
+    EXPECT_TRUE(owner.Failed());
+    EXPECT_EQ(owner.Errors, QStringList{TableErrorText(TTableError::Open, days.TableName())});
+    EXPECT_THROW(days.OpenTable(), EDatabaseError);
+  }
+  EXPECT_EQ(QDir(outer.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"data"});
+  EXPECT_TRUE(QDir(data).isEmpty());
+
+  // A pipe would block the first read for ever; a link could lead writes out of the folder.
+  const QString elsewhere = outer.file(QStringLiteral("elsewhere.adt"));
+  TDbTable::Create(elsewhere, QStringLiteral("Days"), DaysTableDef().FieldDefs());
+  const QByteArray elsewhereBefore = ReadTestFile(elsewhere);
+  const auto makeFifo = [](const QString &path) {
+    return mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+  };
+  const auto makeLink = [&](const QString &path) { return QFile::link(elsewhere, path); };
+  for (const auto &make :
+       {std::function<bool(const QString &)>(makeFifo), std::function<bool(const QString &)>(makeLink)}) {
+    TTempFolder folder;
+    TFakeStoreOwner owner(folder.path());
+    TDayData days(owner);
+    ASSERT_TRUE(make(days.TableFileName()));
+    owner.Year = 2011;
+    owner.Month = 3;
+    days.LoadDays();
+    EXPECT_TRUE(owner.Failed());
+    EXPECT_EQ(owner.Errors.value(0), TableErrorText(TTableError::Open, days.TableName()));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QFileInfo(days.TableFileName()).fileName()});
+  }
+  EXPECT_EQ(ReadTestFile(elsewhere), elsewhereBefore);
+}
+#endif
