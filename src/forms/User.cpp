@@ -996,3 +996,77 @@ bool Tfrm_User::PickMonth(TMonthSpin *spin, TCaptionPanel *panel) {
   SetSpinMonth(spin, panel, year, month);
   return true;
 }
+
+// --- main window interface ---
+
+Tfrm_User::TUserTab Tfrm_User::currentTab() const {
+  const QWidget *page = page_Control->currentWidget();
+  const std::pair<const QWidget *, TUserTab> tabs[] = {
+      {tab_Notes, TUserTab::Notes},
+      {tab_ServiceReport, TUserTab::ServiceReport},
+      {tab_StudyReport, TUserTab::StudyReport},
+      {tab_ManageStudies, TUserTab::ManageStudies},
+      {tab_Chart, TUserTab::Chart},
+      {tab_Review, TUserTab::Review},
+  };
+  for (const auto &[tab, kind] : tabs) {
+    if (page == tab)
+      return kind;
+  }
+  return TUserTab::Calendar;
+}
+
+bool Tfrm_User::hasCopyableImage() const {
+  const TUserTab tab = currentTab();
+  return tab == TUserTab::ServiceReport || tab == TUserTab::StudyReport || tab == TUserTab::Chart;
+}
+
+void Tfrm_User::applySettings() {
+  if (m_failed)
+    return;
+  page_Control->setTabVisible(page_Control->indexOf(tab_StudyReport), Config.ShowStudyReports);
+  const int size = Config.LargerFont ? 9 : 8;
+  if (font().pointSize() != size) {
+    QFont f = font();
+    f.setPointSize(size);
+    setFont(f);
+    QFont notes = rich_Notes->font();
+    notes.setPointSize(size + 2);
+    rich_Notes->setFont(notes);
+    SizeToolbarPanels();
+    RefreshRangeViews();
+  }
+  RefreshMonthViews();
+  FillManageTree();
+}
+
+bool Tfrm_User::saveNotes() {
+  if (m_failed)
+    return false;
+  try {
+    SaveMonth();
+  } catch (const EDatabaseError &) {
+    ShowTableError(TableErrorText(TTableError::Open, m_userName + QStringLiteral(" (Months)")));
+    FailAndClose();
+  }
+  return !m_failed;
+}
+
+void Tfrm_User::insertNotesText(const QString &text) {
+  if (currentTab() != TUserTab::Notes)
+    return;
+  QTextCursor cursor = rich_Notes->textCursor();
+  cursor.insertText(text);
+  rich_Notes->setTextCursor(cursor);
+}
+
+bool Tfrm_User::findInNotes(const QString &text, QTextDocument::FindFlags flags) {
+  return rich_Notes->find(text, flags);
+}
+
+bool Tfrm_User::event(QEvent *event) {
+  const bool handled = QMainWindow::event(event);
+  if (event->type() == QEvent::Show)
+    SizeToolbarPanels();
+  return handled;
+}

@@ -6,6 +6,7 @@
 #include "StoreOwner.h"
 
 #include <QMainWindow>
+#include <QTextDocument>
 #include <memory>
 
 class QAction;
@@ -236,4 +237,24 @@ private:
   bool m_unlocked = false;
   bool m_loadStarted = false;
   int m_chartDisplay = 0;
+
+  // --- main window interface ---
+public:
+  enum class TUserTab { Calendar, Notes, ServiceReport, StudyReport, ManageStudies, Chart, Review };
+  TUserTab currentTab() const;
+  // A slip or the chart is shown: Ctrl+C copies a picture.
+  bool hasCopyableImage() const;
+  // Config changed: the Study Report tab, the font size (the notes 2 points larger), the toolbar
+  // panels, the month and range views and the Manage Studies tree.
+  void applySettings();
+  // Stores the shown month's notes now; false after a failure (already shown to the person).
+  bool saveNotes();
+  // Inserts text at the notes' caret, replacing the selection, when the Notes tab is shown.
+  void insertNotesText(const QString &text);
+  // Selects the next match in the notes; false when there is none.
+  bool findInNotes(const QString &text, QTextDocument::FindFlags flags);
+
+protected:
+  // The toolbar panels are sized once the window is shown in its frame.
+  bool event(QEvent *event) override;
 };
