@@ -20,19 +20,13 @@ struct TOpenUser {
   TDayData Days{Owner};
   TMonthData Months{Owner, Days};
   TStudyData Studies{Owner};
+  TMonth Shown = TMonth::Of(Today());
+  TMonthRange Range;
 
-  explicit TOpenUser(int months) {
-    const QDate today = Today();
-    Owner.Year = today.year();
-    Owner.Month = today.month();
-    const QDate first = QDate(today.year(), today.month(), 1).addMonths(-(months - 1));
-    Owner.RangeFirstYear = first.year();
-    Owner.RangeFirstMonth = first.month();
-    Owner.RangeLastYear = today.year();
-    Owner.RangeLastMonth = today.month();
+  explicit TOpenUser(int months) : Range{Shown.AddMonths(-(months - 1)), Shown} {
     Studies.Load();
-    Months.Load();
-    Days.LoadDays();
+    Months.Load(Shown);
+    Days.LoadDays(Shown);
     Check(!Owner.Failed(), "opening the user failed");
   }
 };
@@ -47,13 +41,13 @@ void BM_DayEditAfterOK(benchmark::State &state) {
     day.Hours = 1 + (day.Hours % 8);
     day.Minutes = 15;
     day.Magazines = (day.Magazines + 1) % 10;
-    user.Days.SaveDay(d);
+    user.Days.SaveDay(user.Shown.Day(d), day);
     // The month views: totals, partial hour and goal panels.
-    const QString totals = user.Days.ShowTotalsPanel();
-    const TPartialHourPanel partial = user.Months.ShowPartialHourPanel();
-    const QString goal = user.Months.ShowGoalPanel();
+    const QString totals = user.Days.ShowTotalsPanel(user.Shown);
+    const TPartialHourPanel partial = user.Months.ShowPartialHourPanel(user.Shown);
+    const QString goal = user.Months.ShowGoalPanel(user.Shown);
     // The range views' totals.
-    user.Days.CalcRangeTotals();
+    user.Days.CalcRangeTotals(user.Range);
     checksum += totals.size() + partial.Text.size() + goal.size() + user.Days.RangeTotals->Grand.Hours;
   }
   benchmark::DoNotOptimize(checksum);

@@ -69,14 +69,13 @@ bool GenerateUser(const QString &folder, const QString &name, int years, TRandom
   QDate month = QDate(today.year(), today.month(), 1).addMonths(-(12 * years - 1));
   int goal = random.Chance(0.5) ? 10 * random.Between(3, 7) : 0;
   while (month <= today && !owner.Failed()) {
-    owner.Year = month.year();
-    owner.Month = month.month();
+    const TMonth shown = TMonth::Of(month);
     // As the user window shows a month: its month record, then its days.
-    months.Load();
-    days.LoadDays();
+    months.Load(shown);
+    days.LoadDays(shown);
     // The leftover minutes of the month before move in now and then.
-    if (random.Chance(0.4) && months.LeftoverMinutes() > 0)
-      months.TransferMinutes();
+    if (random.Chance(0.4) && months.LeftoverMinutes(shown) > 0)
+      months.TransferMinutes(shown);
     if (random.Chance(0.1))
       goal = random.Chance(0.3) ? 0 : 10 * random.Between(3, 7);
     months.Goal = goal;
@@ -114,9 +113,9 @@ bool GenerateUser(const QString &folder, const QString &name, int years, TRandom
       }
       if (day.IsEmpty())
         day.Tracts = 1;
-      days.SaveDay(d);
+      days.SaveDay(shown.Day(d), day);
     }
-    months.Save();
+    months.Save(shown);
     month = month.addMonths(1);
   }
   return !owner.Failed();

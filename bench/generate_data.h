@@ -13,9 +13,9 @@
 // of the users.
 QStringList GenerateData(const QString &folder, int users, int years, unsigned seed = 1);
 
-// Stands in for the user window when records are written or read without one: the shown month
-// and the range are plain fields, table failures go to stderr.
-class TBatchOwner : public TFixedMonthOwner {
+// Stands in for the user window when records are written or read without one: table failures go
+// to stderr.
+class TBatchOwner : public TStoreOwner {
 public:
   TBatchOwner(const QString &folder, const QString &user) : m_name(user), m_conn(folder) {}
 

@@ -25,16 +25,14 @@ struct TOpenUser {
   TMonthData Months{Owner, Days};
   TStudyData Studies{Owner};
   TUserData User{Owner};
+  TMonth Shown = TMonth::Of(Today());
 
   TOpenUser() {
     User.SetMaintenanceTables(&Days, &Months, &Studies);
-    const QDate today = Today();
-    Owner.Year = today.year();
-    Owner.Month = today.month();
     User.Load();
     Studies.Load();
-    Months.Load();
-    Days.LoadDays();
+    Months.Load(Shown);
+    Days.LoadDays(Shown);
   }
 };
 
@@ -45,11 +43,9 @@ void BM_LoadMonth(benchmark::State &state) {
   int offset = 0;
   for (auto _ : state) {
     // A different month each time, as the month spin buttons move.
-    const QDate month = QDate(user.Owner.Year, user.Owner.Month, 1).addMonths(-(offset++ % 120));
-    user.Owner.Year = month.year();
-    user.Owner.Month = month.month();
-    user.Months.Load();
-    user.Days.LoadDays();
+    const TMonth month = user.Shown.AddMonths(-(offset++ % 120));
+    user.Months.Load(month);
+    user.Days.LoadDays(month);
     benchmark::DoNotOptimize(user.Days.Days[1].Hours);
   }
   Check(!user.Owner.Failed(), "loading a month failed");
@@ -62,7 +58,7 @@ void BM_SaveDay(benchmark::State &state) {
   for (auto _ : state) {
     day.Magazines = (day.Magazines + 1) % 10;
     day.Hours = 1;
-    user.Days.SaveDay(1);
+    user.Days.SaveDay(user.Shown.Day(1), user.Days.Days[1]);
   }
   Check(!user.Owner.Failed(), "saving a day failed");
 }
@@ -71,11 +67,10 @@ BENCHMARK(BM_SaveDay)->Unit(benchmark::kMicrosecond);
 void BM_CalcTotals(benchmark::State &state) {
   TOpenUser user;
   const int months = int(state.range(0));
-  const QDate last = QDate(user.Owner.Year, user.Owner.Month, 1);
-  const QDate first = last.addMonths(-(months - 1));
+  const TMonthRange range{user.Shown.AddMonths(-(months - 1)), user.Shown};
   TTotals totals(&user.Days);
   for (auto _ : state) {
-    user.Days.CalcTotals(totals, first.year(), first.month(), last.year(), last.month(), true);
+    user.Days.CalcTotals(totals, range, true);
     benchmark::DoNotOptimize(totals.Grand.Hours);
   }
   state.counters["hours"] = totals.Grand.Hours;

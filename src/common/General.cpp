@@ -5,6 +5,7 @@
 #include "RecordedSpan.h"
 
 #include <QLocale>
+#include <QStringView>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -222,14 +223,10 @@ TMonthRange GetRangeBounds(int kind, TRecordedSpanSource *dayData) {
   case rkEntireHistory: {
     TMonthRange range{1899, 12, 1899, 12};
     if (dayData)
-      dayData->GetRecordedSpan(range.FirstYear, range.FirstMonth, range.LastYear, range.LastMonth);
-    const int span = MonthDiff(range.LastYear, range.LastMonth, range.FirstYear, range.FirstMonth) + 1;
-    if (span > MaxRangeMonths) {
-      // Keep exactly the last 240 months.
-      const QDate first = MonthStartAfter(span - MaxRangeMonths, QDate(range.FirstYear, range.FirstMonth, 1));
-      range.FirstYear = first.year();
-      range.FirstMonth = first.month();
-    }
+      range = dayData->GetRecordedSpan();
+    // Keep exactly the last 240 months.
+    if (range.Count() > MaxRangeMonths)
+      range.First = range.Last.AddMonths(1 - MaxRangeMonths);
     return range;
   }
   default:
@@ -237,11 +234,10 @@ TMonthRange GetRangeBounds(int kind, TRecordedSpanSource *dayData) {
   }
 }
 
-bool IsRangeKind(int kind, int firstYear, int firstMonth, int lastYear, int lastMonth,
-                 TRecordedSpanSource *dayData) {
+bool IsRangeKind(int kind, const TMonthRange &range, TRecordedSpanSource *dayData) {
   if (kind < rkPastTwelveMonths || kind > rkPastSixMonths)
     return false;
-  return GetRangeBounds(kind, dayData) == TMonthRange{firstYear, firstMonth, lastYear, lastMonth};
+  return GetRangeBounds(kind, dayData) == range;
 }
 
 QString RangeKindCaption(int kind) {
@@ -265,8 +261,7 @@ QString RangeKindCaption(int kind) {
   }
 }
 
-QString RangeCaption(int firstYear, int firstMonth, int lastYear, int lastMonth, int monthsShown,
-                     TRecordedSpanSource *dayData) {
+QString RangeCaption(const TMonthRange &range, int monthsShown, TRecordedSpanSource *dayData) {
   // Earlier kinds win where two coincide: in December the past twelve months are also this
   // calendar year, and the shorter name reads better.
   static constexpr int order[] = {rkPastTwelveMonths, rkPastSixMonths,    rkThisServiceYear,
@@ -274,7 +269,7 @@ QString RangeCaption(int firstYear, int firstMonth, int lastYear, int lastMonth,
                                   rkEntireHistory};
   const QString shown = QString::number(monthsShown) + QStringLiteral(" Months Shown");
   for (const int kind : order) {
-    if (!IsRangeKind(kind, firstYear, firstMonth, lastYear, lastMonth, dayData))
+    if (!IsRangeKind(kind, range, dayData))
       continue;
     QString caption = RangeKindCaption(kind);
     if (kind == rkEntireHistory) {
@@ -344,4 +339,29 @@ QString StripTags(const QString &text) {
       result += c;
   }
   return result;
+}
+
+bool IsNameCharacter(char32_t c) {
+  switch (c) {
+  case U' ':
+  case U'-':
+  case U'\u2010': // hyphen
+  case U'\'':
+  case U'\u2019': // right single quotation mark, the apostrophe most keyboards and editors give
+    return true;
+  default:
+    return QChar::isLetter(c) || QChar::isMark(c) || QChar::isDigit(c);
+  }
+}
+
+bool IsNameText(QStringView text) {
+  const QList<uint> characters = text.toUcs4();
+  // A lone surrogate comes out as U+FFFD, which is no letter.
+  return std::all_of(characters.cbegin(), characters.cend(), [](uint c) { return IsNameCharacter(c); });
+}
+
+QString NameCharactersOnly(QStringView text) {
+  QList<uint> characters = text.toUcs4();
+  characters.removeIf([](uint c) { return !IsNameCharacter(c); });
+  return QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()), characters.size());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Month.h"
+
 #include <QChar>
 #include <QDate>
 #include <QString>
@@ -91,28 +93,17 @@ enum TRangeKind : int {
 // The longest range the entire recorded history may cover; older months are cut off.
 inline constexpr int MaxRangeMonths = 240;
 
-// A first and a last month, both included.
-struct TMonthRange {
-  int FirstYear = 0;
-  int FirstMonth = 0;
-  int LastYear = 0;
-  int LastMonth = 0;
-  friend bool operator==(const TMonthRange &, const TMonthRange &) = default;
-};
-
 // The bounds of a range kind as of today. dayData is asked only for kind 5 (entire recorded
 // history, at most the last 240 months); without it, or with an empty Days table, kind 5 gives
 // December 1899 for both months. A kind outside 0..6 gives a range of zeros.
 TMonthRange GetRangeBounds(int kind, TRecordedSpanSource *dayData);
 // True when the kind's bounds are exactly these months; false for a kind outside 0..6.
-bool IsRangeKind(int kind, int firstYear, int firstMonth, int lastYear, int lastMonth,
-                 TRecordedSpanSource *dayData);
+bool IsRangeKind(int kind, const TMonthRange &range, TRecordedSpanSource *dayData);
 // The caption of a kind ("The Past Twelve Months" ...); empty for a kind outside 0..6.
 QString RangeKindCaption(int kind);
 // The caption of a range: the first matching kind in the order 0, 6, 3, 4, 1, 2, 5, the entire
 // history with the months shown (and a truncation note at 240), or "N Months Shown".
-QString RangeCaption(int firstYear, int firstMonth, int lastYear, int lastMonth, int monthsShown,
-                     TRecordedSpanSource *dayData);
+QString RangeCaption(const TMonthRange &range, int monthsShown, TRecordedSpanSource *dayData);
 
 // ---------------------------------------------------------------------------------------------
 // Small routines
@@ -138,3 +129,16 @@ QString ColorToHtml(Qt::GlobalColor) = delete;
 // The text without its mark-up: everything from a "<" to the next ">" is dropped. Entities are
 // left as they are.
 QString StripTags(const QString &text);
+
+// ---------------------------------------------------------------------------------------------
+// Names of users and studies
+
+// Whether a character may go into the name of a user or a study: a letter or combining mark of
+// any script, a decimal digit, a blank, a hyphen ("-", U+2010) or an apostrophe ("'", U+2019).
+// Never "(", "/", a backslash, a control character or any other sign, so a user's name can name
+// only its own tables inside the data folder.
+bool IsNameCharacter(char32_t c);
+// True when every character of the text may go into a name; a lone surrogate may not.
+bool IsNameText(QStringView text);
+// The text without the characters that may not go into a name.
+QString NameCharactersOnly(QStringView text);

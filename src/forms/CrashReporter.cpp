@@ -38,6 +38,21 @@ std::function<void()> &CloseHandler() {
   static std::function<void()> handler;
   return handler;
 }
+std::function<void()> &SaveHandler() {
+  static std::function<void()> handler;
+  return handler;
+}
+
+// The work typed so far is stored before the program ends; a failure there must not keep the
+// person's choice from being carried out.
+void SaveBeforeExit() {
+  if (!SaveHandler())
+    return;
+  try {
+    SaveHandler()();
+  } catch (...) {
+  }
+}
 
 qint64 MonotonicMs() {
   static QElapsedTimer timer;
@@ -183,12 +198,14 @@ TCrashChoice ReportCrash(const QString &headline, const QString &details) {
     QDesktopServices::openUrl(QUrl(BugReportMailLink(report)));
     break;
   case TCrashChoice::Restart:
+    SaveBeforeExit();
     if (RestartHandler())
       RestartHandler()();
     else
       RestartProgram();
     break;
   case TCrashChoice::Close:
+    SaveBeforeExit();
     if (CloseHandler())
       CloseHandler()();
     else
@@ -212,6 +229,10 @@ void RestartProgram() {
 void SetCrashExitHandlers(std::function<void()> restart, std::function<void()> close) {
   RestartHandler() = std::move(restart);
   CloseHandler() = std::move(close);
+}
+
+void SetCrashSaveHandler(std::function<void()> save) {
+  SaveHandler() = std::move(save);
 }
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}

@@ -53,6 +53,9 @@ TCrashChoice ReportCrash(const QString &headline, const QString &details);
 [[noreturn]] void RestartProgram();
 // Replaces what Restart and Close do (tests keep the test program running).
 void SetCrashExitHandlers(std::function<void()> restart, std::function<void()> close);
+// Runs before a restart or close chosen in the crash dialog, so what the person typed is stored
+// before this copy ends (the main window saves the notes here). Empty: nothing to save.
+void SetCrashSaveHandler(std::function<void()> save);
 
 // Delivers an event through `deliver`; an exception escaping it is reported (ReportCrash) and the
 // event counts as not handled, so the program goes on.

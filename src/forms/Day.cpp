@@ -218,7 +218,7 @@ void EditDay(const TDayEditHost &host, TCalendarDay *cell) {
   // The cell shows the new values at once, before the heavier refresh below.
   cell->Paint(CalendarCellBack, CalendarCellFrame);
   QCoreApplication::processEvents();
-  host.DayData->SaveDay(d);
+  host.DayData->SaveDay(host.DayData->LoadedMonth.Day(d), day);
   if (host.RefreshMonthViews)
     host.RefreshMonthViews();
   if (host.RefreshRangeViews)

@@ -450,9 +450,11 @@ void Tfrm_User::FailAndClose() {
   QTimer::singleShot(0, frame, [frame] { frame->close(); });
 }
 
-void Tfrm_User::GetRange(int &firstYear, int &firstMonth, int &lastYear, int &lastMonth) const {
-  IndexToMonth(spin_RangeMonth1->Tag(), firstYear, firstMonth);
-  IndexToMonth(spin_RangeMonth2->Tag(), lastYear, lastMonth);
+TMonthRange Tfrm_User::Range() const {
+  TMonthRange range;
+  IndexToMonth(spin_RangeMonth1->Tag(), range.First.Year, range.First.Month);
+  IndexToMonth(spin_RangeMonth2->Tag(), range.Last.Year, range.Last.Month);
+  return range;
 }
 
 void Tfrm_User::ShowTableError(const QString &message) {
@@ -552,12 +554,11 @@ void Tfrm_User::JumpToMonth(int kind) {
   if (kind >= 0 && kind <= 2) {
     RelativeMonth(kind, year, month);
   } else {
-    int firstYear = 0, firstMonth = 0, lastYear = 0, lastMonth = 0;
-    m_dayData->GetRecordedSpan(firstYear, firstMonth, lastYear, lastMonth);
-    if (firstYear == 1899)
+    const TMonthRange span = m_dayData->GetRecordedSpan();
+    if (span.First.Year == 1899)
       return; // nothing recorded: the items are not offered
-    year = kind == 3 ? firstYear : lastYear;
-    month = kind == 3 ? firstMonth : lastMonth;
+    year = kind == 3 ? span.First.Year : span.Last.Year;
+    month = kind == 3 ? span.First.Month : span.Last.Month;
   }
   SetShownMonth(year, month);
   SetSpinMonth(spin_CalMonth, pan_CalMonth, year, month);
@@ -567,8 +568,10 @@ void Tfrm_User::JumpToMonth(int kind) {
 void Tfrm_User::LoadMonth() {
   if (m_failed)
     return;
-  m_monthData->Load();
-  m_dayData->LoadDays();
+  m_monthData->Load(Shown());
+  if (!m_failed)
+    SetNotesText(m_monthData->Notes);
+  m_dayData->LoadDays(Shown());
   m_calendar->Refresh();
   RefreshMonthViews();
 }
@@ -576,7 +579,7 @@ void Tfrm_User::LoadMonth() {
 void Tfrm_User::SaveMonth() {
   if (m_failed || ShownYear() == 0 || ShownMonth() == 0 || !m_monthData)
     return;
-  m_monthData->Save();
+  m_monthData->Save(Shown());
 }
 
 void Tfrm_User::CalendarMonthChanged() {
@@ -593,36 +596,36 @@ void Tfrm_User::CalendarMonthChanged() {
 void Tfrm_User::RefreshMonthViews() {
   if (m_failed)
     return;
-  pan_Calendar1->SetHtml(m_dayData->ShowTotalsPanel());
+  pan_Calendar1->SetHtml(m_dayData->ShowTotalsPanel(Shown()));
   ShowPartialHourAndGoal();
 }
 
 void Tfrm_User::ShowPartialHourAndGoal() {
-  const TPartialHourPanel partial = m_monthData->ShowPartialHourPanel();
+  const TPartialHourPanel partial = m_monthData->ShowPartialHourPanel(Shown());
   pan_Calendar2->SetHtml(partial.Text);
   pan_Calendar2->setVisible(partial.Visible);
-  pan_Calendar3->SetHtml(m_monthData->ShowGoalPanel());
+  pan_Calendar3->SetHtml(m_monthData->ShowGoalPanel(Shown()));
 }
 
 void Tfrm_User::RefreshRangeViews() {
   if (m_failed)
     return;
   ::ShowProgress(tr("Generating reports..."));
-  m_dayData->CalcRangeTotals();
+  m_dayData->CalcRangeTotals(Range());
 }
 
 void Tfrm_User::ApplyRange(int kind) {
   if (m_failed)
     return;
   TMonthRange range = GetRangeBounds(kind, m_dayData.get());
-  if (kind == rkEntireHistory && range.FirstYear == 1899) {
+  if (kind == rkEntireHistory && range.First.Year == 1899) {
     kind = rkPastTwelveMonths;
     range = GetRangeBounds(kind, m_dayData.get());
   }
   m_userData->LastRange = quint8(kind);
   m_userData->Save();
-  SetSpinMonth(spin_RangeMonth1, pan_RangeMonth1, range.FirstYear, range.FirstMonth);
-  SetSpinMonth(spin_RangeMonth2, pan_RangeMonth2, range.LastYear, range.LastMonth);
+  SetSpinMonth(spin_RangeMonth1, pan_RangeMonth1, range.First.Year, range.First.Month);
+  SetSpinMonth(spin_RangeMonth2, pan_RangeMonth2, range.Last.Year, range.Last.Month);
   RefreshRangeViews();
 }
 
@@ -730,9 +733,11 @@ void Tfrm_User::mnu_JumpPopup() {
   int nextY = thisY, nextM = thisM, lastY = thisY, lastM = thisM;
   RelativeMonth(1, nextY, nextM);
   RelativeMonth(2, lastY, lastM);
-  int firstRecY = 1899, firstRecM = 12, lastRecY = 1899, lastRecM = 12;
+  TMonthRange span{1899, 12, 1899, 12};
   if (!m_failed)
-    m_dayData->GetRecordedSpan(firstRecY, firstRecM, lastRecY, lastRecM);
+    span = m_dayData->GetRecordedSpan();
+  const int firstRecY = span.First.Year, firstRecM = span.First.Month;
+  const int lastRecY = span.Last.Year, lastRecM = span.Last.Month;
   const bool recorded = firstRecY != 1899;
   const std::pair<QAction *, std::pair<int, int>> order[] = {
       {act_Jump_This_Month, {thisY, thisM}},
@@ -835,7 +840,7 @@ void Tfrm_User::pan_Calendar2AnchorClick(const QString &) {
           tr("Be sure you have recorded all of your time for the previous month before transferring "
              "the partial hour!\r\n\r\nAre you certain you want to transfer the partial hour right now?")))
     return;
-  m_monthData->TransferMinutes();
+  m_monthData->TransferMinutes(Shown());
   RefreshMonthViews();
   RefreshRangeViews();
 }
@@ -850,11 +855,11 @@ void Tfrm_User::pan_Calendar3AnchorClick(const QString &) {
     return;
   QCoreApplication::processEvents();
   m_monthData->Goal = dialog.spin_Hours->value();
-  m_monthData->Save();
+  m_monthData->Save(Shown());
   if (m_failed)
     return;
   // Only the side panels show the goal; the slips stay as they are.
-  pan_Calendar1->SetHtml(m_dayData->ShowTotalsPanel());
+  pan_Calendar1->SetHtml(m_dayData->ShowTotalsPanel(Shown()));
   ShowPartialHourAndGoal();
 }
 
@@ -990,4 +995,78 @@ bool Tfrm_User::PickMonth(TMonthSpin *spin, TCaptionPanel *panel) {
   dialog.GetMonth(year, month);
   SetSpinMonth(spin, panel, year, month);
   return true;
+}
+
+// --- main window interface ---
+
+Tfrm_User::TUserTab Tfrm_User::currentTab() const {
+  const QWidget *page = page_Control->currentWidget();
+  const std::pair<const QWidget *, TUserTab> tabs[] = {
+      {tab_Notes, TUserTab::Notes},
+      {tab_ServiceReport, TUserTab::ServiceReport},
+      {tab_StudyReport, TUserTab::StudyReport},
+      {tab_ManageStudies, TUserTab::ManageStudies},
+      {tab_Chart, TUserTab::Chart},
+      {tab_Review, TUserTab::Review},
+  };
+  for (const auto &[tab, kind] : tabs) {
+    if (page == tab)
+      return kind;
+  }
+  return TUserTab::Calendar;
+}
+
+bool Tfrm_User::hasCopyableImage() const {
+  const TUserTab tab = currentTab();
+  return tab == TUserTab::ServiceReport || tab == TUserTab::StudyReport || tab == TUserTab::Chart;
+}
+
+void Tfrm_User::applySettings() {
+  if (m_failed)
+    return;
+  page_Control->setTabVisible(page_Control->indexOf(tab_StudyReport), Config.ShowStudyReports);
+  const int size = Config.LargerFont ? 9 : 8;
+  if (font().pointSize() != size) {
+    QFont f = font();
+    f.setPointSize(size);
+    setFont(f);
+    QFont notes = rich_Notes->font();
+    notes.setPointSize(size + 2);
+    rich_Notes->setFont(notes);
+    SizeToolbarPanels();
+    RefreshRangeViews();
+  }
+  RefreshMonthViews();
+  FillManageTree();
+}
+
+bool Tfrm_User::saveNotes() {
+  if (m_failed)
+    return false;
+  try {
+    SaveMonth();
+  } catch (const EDatabaseError &) {
+    ShowTableError(TableErrorText(TTableError::Open, m_userName + QStringLiteral(" (Months)")));
+    FailAndClose();
+  }
+  return !m_failed;
+}
+
+void Tfrm_User::insertNotesText(const QString &text) {
+  if (currentTab() != TUserTab::Notes)
+    return;
+  QTextCursor cursor = rich_Notes->textCursor();
+  cursor.insertText(text);
+  rich_Notes->setTextCursor(cursor);
+}
+
+bool Tfrm_User::findInNotes(const QString &text, QTextDocument::FindFlags flags) {
+  return rich_Notes->find(text, flags);
+}
+
+bool Tfrm_User::event(QEvent *event) {
+  const bool handled = QMainWindow::event(event);
+  if (event->type() == QEvent::Show)
+    SizeToolbarPanels();
+  return handled;
 }

@@ -6,6 +6,7 @@
 #include "StoreOwner.h"
 
 #include <QMainWindow>
+#include <QTextDocument>
 #include <memory>
 
 class QAction;
@@ -47,9 +48,12 @@ public:
   int ChartDisplay() const { return m_chartDisplay; }
   void SetChartDisplay(int display) { m_chartDisplay = display; }
 
-  // The displayed month: the calendar's (0 and 0 before the first month has been shown).
-  int ShownYear() const override { return m_calendar->Year; }
-  int ShownMonth() const override { return m_calendar->Month; }
+  // The displayed month: the calendar's (the zero month before the first month has been shown).
+  TMonth Shown() const { return {m_calendar->Year, m_calendar->Month}; }
+  int ShownYear() const { return m_calendar->Year; }
+  int ShownMonth() const { return m_calendar->Month; }
+  // The range chosen on the range toolbar.
+  TMonthRange Range() const;
   TCalendar &Calendar() { return *m_calendar; }
 
   // What the calendar asks of its window.
@@ -64,14 +68,13 @@ public:
 
   // What the table wrappers ask of their window.
   TDbConnection &Connection() override { return m_connection; }
-  void GetRange(int &firstYear, int &firstMonth, int &lastYear, int &lastMonth) const override;
   void ShowTableError(const QString &message) override;
   void ShowInformation(const QString &message) override;
   void ShowProgress(const QString &text) override;
   bool CtrlHeldAtOpening() const override { return m_ctrlAtOpening; }
   bool AltHeldAtOpening() const override { return m_altAtOpening; }
   TScanChoice AskScanDatabase(bool daysTicked, bool monthsTicked) override;
-  void SetNotesText(const QString &text) override;
+  void SetNotesText(const QString &text);
 
   TDayData &DayData() { return *m_dayData; }
   TMonthData &MonthData() { return *m_monthData; }
@@ -234,4 +237,24 @@ private:
   bool m_unlocked = false;
   bool m_loadStarted = false;
   int m_chartDisplay = 0;
+
+  // --- main window interface ---
+public:
+  enum class TUserTab { Calendar, Notes, ServiceReport, StudyReport, ManageStudies, Chart, Review };
+  TUserTab currentTab() const;
+  // A slip or the chart is shown: Ctrl+C copies a picture.
+  bool hasCopyableImage() const;
+  // Config changed: the Study Report tab, the font size (the notes 2 points larger), the toolbar
+  // panels, the month and range views and the Manage Studies tree.
+  void applySettings();
+  // Stores the shown month's notes now; false after a failure (already shown to the person).
+  bool saveNotes();
+  // Inserts text at the notes' caret, replacing the selection, when the Notes tab is shown.
+  void insertNotesText(const QString &text);
+  // Selects the next match in the notes; false when there is none.
+  bool findInNotes(const QString &text, QTextDocument::FindFlags flags);
+
+protected:
+  // The toolbar panels are sized once the window is shown in its frame.
+  bool event(QEvent *event) override;
 };

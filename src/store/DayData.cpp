@@ -63,18 +63,12 @@ TDayData::TDayData(TStoreOwner &owner)
 
 TDayData::~TDayData() = default;
 
-bool TDayData::ShownMonth(int &year, int &month) const {
-  year = Owner.ShownYear();
-  month = Owner.ShownMonth();
-  return year != 0 && month != 0;
-}
-
 void TDayData::ClearDays() {
   for (TDay &day : Days)
     day.Clear();
 }
 
-void TDayData::LoadDays() {
+void TDayData::LoadDays(const TMonth &month) {
   if (Owner.Failed())
     return;
   Owner.ShowProgress(QStringLiteral("Loading Day data..."));
@@ -83,12 +77,11 @@ void TDayData::LoadDays() {
     return;
   }
   ClearDays();
-  int year = 0;
-  int month = 0;
-  if (!ShownMonth(year, month))
+  LoadedMonth = month;
+  if (!month.IsValid())
     return;
-  const QDate first(year, month, 1);
-  const QDate last(year, month, first.daysInMonth());
+  const QDate first = month.FirstDay();
+  const QDate last = month.LastDay();
 
   bool opened = false;
   try {
@@ -130,23 +123,25 @@ void TDayData::LoadDays() {
   }
 }
 
-void TDayData::SaveDay(int day) {
+void TDayData::SaveDay(const QDate &date, const TBaseDay &record) {
   if (Owner.Failed())
     return;
   Owner.ShowProgress(QStringLiteral("Saving Day data..."));
-  int year = 0;
-  int month = 0;
-  if (day < 1 || day > 31 || !ShownMonth(year, month))
-    return;
-  const QDate date(year, month, day);
   if (!date.isValid())
     return;
+  if (TMonth::Of(date) == LoadedMonth) {
+    TDay &held = Days[date.day()];
+    if (&held != &record) {
+      static_cast<TBaseDay &>(held) = record;
+      held.DayData = this;
+    }
+  }
 
   // Opening is not guarded: a table that opened a moment ago for the month and now will not is a
   // fault for the general error handling.
   auto table = OpenTable();
   try {
-    const TDay &rec = Days[day];
+    const TBaseDay &rec = record;
     TDbTransaction transaction(*table);
     if (rec.IsEmpty()) {
       table->Exec(QStringLiteral("DELETE FROM ") + QuotedTableName() + QStringLiteral(" WHERE Date = ?1 ;"),
@@ -218,7 +213,7 @@ int TDayData::RemoveDuplicates() {
   return RemoveDuplicateDates(*this);
 }
 
-void TDayData::GetRecordedSpan(int &firstYear, int &firstMonth, int &lastYear, int &lastMonth) {
+TMonthRange TDayData::GetRecordedSpan() {
   QDate first = ZeroDate;
   QDate last = ZeroDate;
   auto table = OpenTable();
@@ -228,10 +223,7 @@ void TDayData::GetRecordedSpan(int &firstYear, int &firstMonth, int &lastYear, i
     first = DateOrZero(query.Date(QStringLiteral("First")));
     last = DateOrZero(query.Date(QStringLiteral("Last")));
   }
-  firstYear = first.year();
-  firstMonth = first.month();
-  lastYear = last.year();
-  lastMonth = last.month();
+  return {TMonth::Of(first), TMonth::Of(last)};
 }
 
 bool StudiesTextHolds(const QString &studies, int id) {

@@ -79,8 +79,10 @@ public:
   explicit TDayData(TStoreOwner &owner);
   ~TDayData() override;
 
-  // Days[d] is day d of the shown month; days past the month's end stay cleared.
+  // Days[d] is day d of LoadedMonth; days past the month's end stay cleared.
   TOneBased<TDay, 31> Days;
+  // The month whose days Days holds; the zero month before the first load.
+  TMonth LoadedMonth;
   // The shown month (future included), the range of the review and chart with its future months,
   // and the same range without them.
   std::unique_ptr<TTotals> MonthTotals;
@@ -90,33 +92,32 @@ public:
   TMonthData *MonthData = nullptr;
 
   void ClearDays();
-  // Reads the shown month's rows into Days.
-  void LoadDays();
-  // Writes Days[day] of the shown month; an empty day removes its row.
-  void SaveDay(int day);
+  // Reads the month's rows into Days.
+  void LoadDays(const TMonth &month);
+  // Writes the record under its date; an empty record removes the row. A date of LoadedMonth
+  // updates its entry in Days as well.
+  void SaveDay(const QDate &date, const TBaseDay &record);
   // Deletes every row whose date repeats an earlier one, keeping the one written last.
   int RemoveDuplicates() override;
   // The first and last months with a row; December 1899 twice when there is none.
-  void GetRecordedSpan(int &firstYear, int &firstMonth, int &lastYear, int &lastMonth) override;
+  TMonthRange GetRecordedSpan() override;
   // Fills a study node of the manage tree with the dates the study was held, newest first. The
   // node's first child is the placeholder; a study held on no day loses its children.
   void ListStudyDates(TStoreTree &tree, TTreeNode *node, const TStudyData &studies);
 
   // Totals of a range of at most 240 months from the Days and Months tables: one aggregate query
   // over each. Failures reach the caller as EDatabaseError.
-  void CalcTotals(TTotals &totals, int firstYear, int firstMonth, int lastYear, int lastMonth,
-                  bool includeFuture);
-  void CalcMonthTotals();
-  void CalcRangeTotals();
-  // Totals the shown month and returns the text of the totals panel.
-  QString ShowTotalsPanel();
+  void CalcTotals(TTotals &totals, const TMonthRange &range, bool includeFuture);
+  // MonthTotals of the month; a zero month resets them.
+  void CalcMonthTotals(const TMonth &month);
+  // RangeTotals and RangeTotalsToDate of the range.
+  void CalcRangeTotals(const TMonthRange &range);
+  // Totals the month and returns the text of the totals panel.
+  QString ShowTotalsPanel(const TMonth &month);
 
 private:
-  // The shown month, or false when the calendar has none yet.
-  bool ShownMonth(int &year, int &month) const;
   // The month sums of the Days table and the rollovers of the Months table for a range.
-  void ReadRange(int firstYear, int firstMonth, int lastYear, int lastMonth, QList<TMonthSums> &sums,
-                 std::array<qint32, 240> &rollovers);
+  void ReadRange(const TMonthRange &range, QList<TMonthSums> &sums, std::array<qint32, 240> &rollovers);
 };
 
 // Whether "|" + key or a text starting with key holds the study: key is the ID followed by "|".

@@ -13,15 +13,8 @@ TMonthData::TMonthData(TStoreOwner &owner, TDayData &dayData)
 
 TMonthData::~TMonthData() = default;
 
-bool TMonthData::ShownMonth(int &year, int &month) const {
-  year = Owner.ShownYear();
-  month = Owner.ShownMonth();
-  return year != 0 && month != 0;
-}
-
-bool TMonthData::IsCurrentMonth() const {
-  const QDate today = Today();
-  return Owner.ShownYear() == today.year() && Owner.ShownMonth() == today.month();
+bool TMonthData::IsCurrentMonth(const TMonth &month) {
+  return month == TMonth::Of(Today());
 }
 
 void TMonthData::Clear() {
@@ -30,11 +23,11 @@ void TMonthData::Clear() {
   Goal = 0;
 }
 
-bool TMonthData::IsEmpty() const {
-  return Rollover == 0 && Goal == 0 && Notes.isEmpty() && !IsCurrentMonth();
+bool TMonthData::IsEmpty(const TMonth &month) const {
+  return Rollover == 0 && Goal == 0 && Notes.isEmpty() && !IsCurrentMonth(month);
 }
 
-void TMonthData::Load() {
+void TMonthData::Load(const TMonth &month) {
   if (Owner.Failed())
     return;
   Owner.ShowProgress(QStringLiteral("Loading Month data..."));
@@ -43,13 +36,10 @@ void TMonthData::Load() {
     return;
   }
   Clear();
-  int year = 0;
-  int month = 0;
-  if (!ShownMonth(year, month)) {
-    Owner.SetNotesText(Notes);
+  LoadedMonth = month;
+  if (!month.IsValid())
     return;
-  }
-  const QDate shown(year, month, 1);
+  const QDate shown = month.FirstDay();
   const QString sql =
       QStringLiteral("SELECT * FROM ") + QuotedTableName() + QStringLiteral(" WHERE Date = ?1 ;");
 
@@ -78,18 +68,18 @@ void TMonthData::Load() {
         Goal = qint32(query.Int(QStringLiteral("Goal")));
       });
       // A new month keeps last month's goal; the next save writes it under this month.
-      if (!found && IsCurrentMonth())
+      if (!found && IsCurrentMonth(month))
         readMonth(shown.addMonths(-1),
                   [this](TDbQuery &query) { Goal = qint32(query.Int(QStringLiteral("Goal"))); });
     });
-    Owner.SetNotesText(Notes);
   } catch (const EDatabaseError &) {
     Fail(opened ? TTableError::Read : TTableError::Open);
   }
 }
 
-void TMonthData::WriteShownMonth(TDbTable &table, const QDate &monthStart) {
-  if (IsEmpty()) {
+void TMonthData::WriteMonth(TDbTable &table, const TMonth &month) {
+  const QDate monthStart = month.FirstDay();
+  if (IsEmpty(month)) {
     table.Exec(QStringLiteral("DELETE FROM ") + QuotedTableName() + QStringLiteral(" WHERE Date = ?1 ;"),
                {monthStart});
     return;
@@ -104,19 +94,17 @@ void TMonthData::WriteShownMonth(TDbTable &table, const QDate &monthStart) {
                values);
 }
 
-void TMonthData::Save() {
+void TMonthData::Save(const TMonth &month) {
   if (Owner.Failed())
     return;
   Owner.ShowProgress(QStringLiteral("Saving Month data..."));
-  int year = 0;
-  int month = 0;
-  if (!ShownMonth(year, month))
+  if (!month.IsValid())
     return;
   // Opening is not guarded: a failure here is for the general error handling.
   auto table = OpenTable();
   try {
     TDbTransaction transaction(*table);
-    WriteShownMonth(*table, QDate(year, month, 1));
+    WriteMonth(*table, month);
     transaction.Commit();
   } catch (const EDatabaseError &) {
     table.reset();
@@ -124,8 +112,9 @@ void TMonthData::Save() {
   }
 }
 
-void TMonthData::LoadRollovers(int firstYear, int firstMonth, int lastYear, int lastMonth,
-                               TRollovers &rollovers) {
+void TMonthData::LoadRollovers(const TMonthRange &range, TRollovers &rollovers) {
+  const int firstYear = range.First.Year, firstMonth = range.First.Month;
+  const int lastYear = range.Last.Year, lastMonth = range.Last.Month;
   const qint64 first = qint64(firstYear) * 12 + firstMonth - 1;
   const QString firstText = DateToDb(QDate(firstYear, firstMonth, 1));
   const QString lastText = DateToDb(QDate(lastYear, lastMonth, 1));

@@ -16,35 +16,37 @@ public:
   ~TMonthData() override;
 
   TDayData &DayData;
+  // The month whose record the fields hold; the zero month before the first load.
+  TMonth LoadedMonth;
   qint32 Rollover = 0; // minutes moved in (positive) or out to the next month (negative)
   QString Notes;
   qint32 Goal = 0; // whole hours; 0 = none
 
   void Clear();
-  // Reads the shown month; a current month without a row takes the previous month's goal.
-  void Load();
-  // Writes the shown month, or removes its row when there is nothing to keep.
-  void Save();
-  // Nothing to keep, and not the current month.
-  bool IsEmpty() const;
+  // Reads the month; a current month without a row takes the previous month's goal.
+  void Load(const TMonth &month);
+  // Writes the fields as the month's record, or removes its row when there is nothing to keep.
+  void Save(const TMonth &month);
+  // Nothing to keep for the month: the fields are empty and it is not the current month.
+  bool IsEmpty(const TMonth &month) const;
   // rollovers[i] := the Rollover of the i-th month of the range; the caller zeroes the array.
   // Failures reach the caller as EDatabaseError.
-  void LoadRollovers(int firstYear, int firstMonth, int lastYear, int lastMonth, TRollovers &rollovers);
+  void LoadRollovers(const TMonthRange &range, TRollovers &rollovers);
   int RemoveDuplicates() override;
 
-  // The minutes past the whole hours of the month before the shown one, 0 to 59.
-  qint32 LeftoverMinutes();
-  // The partial-hour panel: its text and whether it shows at all.
-  TPartialHourPanel ShowPartialHourPanel();
-  // Moves the previous month's leftover minutes into the shown month; both rows are written in
-  // one transaction.
-  void TransferMinutes();
-  // The goal panel; reads the shown month's totals, so they must be calculated first.
-  QString ShowGoalPanel();
+  // The minutes past the whole hours of the month before this one, 0 to 59.
+  qint32 LeftoverMinutes(const TMonth &month);
+  // The partial-hour panel of the loaded month: its text and whether it shows at all.
+  TPartialHourPanel ShowPartialHourPanel(const TMonth &month);
+  // Moves the previous month's leftover minutes into the month, whose record the fields hold;
+  // both rows are written in one transaction.
+  void TransferMinutes(const TMonth &month);
+  // The goal panel; reads the month's totals (DayData.MonthTotals) and its days, so both must be
+  // of this month.
+  QString ShowGoalPanel(const TMonth &month);
 
 private:
-  bool ShownMonth(int &year, int &month) const;
-  bool IsCurrentMonth() const;
-  // Writes or removes the shown month's row on an open table.
-  void WriteShownMonth(TDbTable &table, const QDate &monthStart);
+  static bool IsCurrentMonth(const TMonth &month);
+  // Writes or removes the month's row on an open table.
+  void WriteMonth(TDbTable &table, const TMonth &month);
 };

@@ -23,12 +23,6 @@ public:
   // The window's connection: the data folder holding the table files.
   virtual TDbConnection &Connection() = 0;
 
-  // The month the calendar shows; both 0 before the first month is set.
-  virtual int ShownYear() const = 0;
-  virtual int ShownMonth() const = 0;
-  // The two ends of the range chosen on the range toolbar.
-  virtual void GetRange(int &firstYear, int &firstMonth, int &lastYear, int &lastMonth) const = 0;
-
   // Set once the window has met a database failure; from then on nothing loads or saves.
   virtual bool Failed() const = 0;
   // Sets Failed and lets the window go once the current event is handled.
@@ -46,25 +40,4 @@ public:
   virtual bool AltHeldAtOpening() const = 0;
   // Shows the Scan Database dialog with the two boxes ticked as given.
   virtual TScanChoice AskScanDatabase(bool daysTicked, bool monthsTicked) = 0;
-
-  // The month notes editor takes the text of the month just loaded.
-  virtual void SetNotesText(const QString &text) { (void)text; }
-};
-
-// An owner without a window, whose shown month and range are plain fields: for reading and
-// writing records from a tool or a test. The messages are left to the class that derives.
-class TFixedMonthOwner : public TStoreOwner {
-public:
-  int ShownYear() const override { return Year; }
-  int ShownMonth() const override { return Month; }
-  void GetRange(int &firstYear, int &firstMonth, int &lastYear, int &lastMonth) const override {
-    firstYear = RangeFirstYear;
-    firstMonth = RangeFirstMonth;
-    lastYear = RangeLastYear;
-    lastMonth = RangeLastMonth;
-  }
-
-  int Year = 0;
-  int Month = 0;
-  int RangeFirstYear = 0, RangeFirstMonth = 0, RangeLastYear = 0, RangeLastMonth = 0;
 };

@@ -31,10 +31,7 @@ void TTotals::Reset() {
   Grand.Clear();
   Count = 0;
   FutureMonths = 0;
-  FirstYear = 0;
-  FirstMonth = 0;
-  LastYear = 0;
-  LastMonth = 0;
+  Range = {};
 }
 
 void CarryMinutes(qint32 &hours, qint32 &minutes) {
@@ -63,14 +60,12 @@ void AddCounts(TBaseDay &to, const TBaseDay &from) {
 
 } // namespace
 
-void FillTotals(TTotals &totals, int firstYear, int firstMonth, int lastYear, int lastMonth,
-                bool includeFuture, const QDate &today, const QList<TMonthSums> &sums,
-                const TRollovers &rollovers) {
+void FillTotals(TTotals &totals, const TMonthRange &range, bool includeFuture, const QDate &today,
+                const QList<TMonthSums> &sums, const TRollovers &rollovers) {
+  const int firstYear = range.First.Year, firstMonth = range.First.Month;
+  const int lastYear = range.Last.Year, lastMonth = range.Last.Month;
   totals.Reset();
-  totals.FirstYear = firstYear;
-  totals.FirstMonth = firstMonth;
-  totals.LastYear = lastYear;
-  totals.LastMonth = lastMonth;
+  totals.Range = range;
   totals.Count = MonthDiff(lastYear, lastMonth, firstYear, firstMonth) + 1;
   const int current = MonthDiff(today.year(), today.month(), firstYear, firstMonth);
   totals.FutureMonths = std::clamp(totals.Count - current - 1, 0, std::max(totals.Count, 0));
@@ -216,8 +211,9 @@ bool HasNoStudies(const TTotal &total) {
 // ---------------------------------------------------------------------------------------------
 // Totals of the day records
 
-void TDayData::ReadRange(int firstYear, int firstMonth, int lastYear, int lastMonth, QList<TMonthSums> &sums,
-                         TRollovers &rollovers) {
+void TDayData::ReadRange(const TMonthRange &range, QList<TMonthSums> &sums, TRollovers &rollovers) {
+  const int firstYear = range.First.Year, firstMonth = range.First.Month;
+  const int lastYear = range.Last.Year, lastMonth = range.Last.Month;
   sums.clear();
   rollovers.fill(0);
   const QDate first(firstYear, firstMonth, 1);
@@ -272,76 +268,65 @@ void TDayData::ReadRange(int firstYear, int firstMonth, int lastYear, int lastMo
     }
   });
   if (MonthData)
-    MonthData->LoadRollovers(firstYear, firstMonth, lastYear, lastMonth, rollovers);
+    MonthData->LoadRollovers(range, rollovers);
 }
 
-void TDayData::CalcTotals(TTotals &totals, int firstYear, int firstMonth, int lastYear, int lastMonth,
-                          bool includeFuture) {
+void TDayData::CalcTotals(TTotals &totals, const TMonthRange &range, bool includeFuture) {
   QList<TMonthSums> sums;
   TRollovers rollovers{};
-  ReadRange(firstYear, firstMonth, lastYear, lastMonth, sums, rollovers);
-  FillTotals(totals, firstYear, firstMonth, lastYear, lastMonth, includeFuture, Today(), sums, rollovers);
+  ReadRange(range, sums, rollovers);
+  FillTotals(totals, range, includeFuture, Today(), sums, rollovers);
 }
 
-void TDayData::CalcMonthTotals() {
-  int year = 0;
-  int month = 0;
-  if (!ShownMonth(year, month)) {
+void TDayData::CalcMonthTotals(const TMonth &month) {
+  if (!month.IsValid()) {
     MonthTotals->Reset();
     return;
   }
-  CalcTotals(*MonthTotals, year, month, year, month, true);
+  CalcTotals(*MonthTotals, TMonthRange::Single(month), true);
 }
 
-void TDayData::CalcRangeTotals() {
-  int firstYear = 0, firstMonth = 0, lastYear = 0, lastMonth = 0;
-  Owner.GetRange(firstYear, firstMonth, lastYear, lastMonth);
+void TDayData::CalcRangeTotals(const TMonthRange &range) {
   // Both totals come from the same rows; read them once.
   QList<TMonthSums> sums;
   TRollovers rollovers{};
-  ReadRange(firstYear, firstMonth, lastYear, lastMonth, sums, rollovers);
+  ReadRange(range, sums, rollovers);
   const QDate today = Today();
-  FillTotals(*RangeTotals, firstYear, firstMonth, lastYear, lastMonth, true, today, sums, rollovers);
-  FillTotals(*RangeTotalsToDate, firstYear, firstMonth, lastYear, lastMonth, false, today, sums, rollovers);
+  FillTotals(*RangeTotals, range, true, today, sums, rollovers);
+  FillTotals(*RangeTotalsToDate, range, false, today, sums, rollovers);
 }
 
-QString TDayData::ShowTotalsPanel() {
-  CalcMonthTotals();
+QString TDayData::ShowTotalsPanel(const TMonth &month) {
+  CalcMonthTotals(month);
   return TotalsPanelText(MonthTotals->Months[1]);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The partial hour and the goal of the shown month
 
-qint32 TMonthData::LeftoverMinutes() {
-  int year = 0;
-  int month = 0;
-  if (!ShownMonth(year, month))
+qint32 TMonthData::LeftoverMinutes(const TMonth &month) {
+  if (!month.IsValid())
     return 0;
-  const QDate previous = QDate(year, month, 1).addMonths(-1);
   TTotals totals(&DayData);
-  DayData.CalcTotals(totals, previous.year(), previous.month(), previous.year(), previous.month(), true);
+  DayData.CalcTotals(totals, TMonthRange::Single(month.AddMonths(-1)), true);
   return totals.Grand.Minutes % 60;
 }
 
-TPartialHourPanel TMonthData::ShowPartialHourPanel() {
-  const qint32 leftover = IsCurrentMonth() ? LeftoverMinutes() : 0;
+TPartialHourPanel TMonthData::ShowPartialHourPanel(const TMonth &month) {
+  const qint32 leftover = IsCurrentMonth(month) ? LeftoverMinutes(month) : 0;
   return PartialHourPanelText(Rollover, leftover);
 }
 
-void TMonthData::TransferMinutes() {
+void TMonthData::TransferMinutes(const TMonth &month) {
   if (Owner.Failed())
     return;
-  int year = 0;
-  int month = 0;
-  if (!ShownMonth(year, month))
+  if (!month.IsValid())
     return;
-  const qint32 moved = LeftoverMinutes();
+  const qint32 moved = LeftoverMinutes(month);
   // Nothing to move: writing would only leave an empty row behind for the previous month.
   if (moved == 0)
     return;
-  const QDate shown(year, month, 1);
-  const QDate previous = shown.addMonths(-1);
+  const QDate previous = month.AddMonths(-1).FirstDay();
   Owner.ShowProgress(QStringLiteral("Saving Month data..."));
 
   // Opening is not guarded, as for every save.
@@ -359,7 +344,7 @@ void TMonthData::TransferMinutes() {
                       QStringLiteral(" (Date, Rollover, Notes, Goal, Modified) VALUES (?1, ?2, '', 0, ?3) ;"),
                   {previous, -moved, now});
     Rollover = before + moved;
-    WriteShownMonth(*table, shown);
+    WriteMonth(*table, month);
     transaction.Commit();
   } catch (const EDatabaseError &) {
     Rollover = before;
@@ -368,10 +353,10 @@ void TMonthData::TransferMinutes() {
   }
 }
 
-QString TMonthData::ShowGoalPanel() {
+QString TMonthData::ShowGoalPanel(const TMonth &month) {
   const TTotal &total = DayData.MonthTotals->Months[1];
   std::optional<int> remaining;
-  if (IsCurrentMonth()) {
+  if (IsCurrentMonth(month)) {
     const QDate today = Today();
     const TDay &todays = DayData.Days[today.day()];
     remaining = today.daysInMonth() - today.day() + (todays.Hours + todays.Minutes == 0 ? 1 : 0);

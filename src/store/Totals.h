@@ -32,10 +32,7 @@ public:
   TTotal Grand;
   qint32 Count = 0;
   qint32 FutureMonths = 0;
-  qint32 FirstYear = 0;
-  qint32 FirstMonth = 0;
-  qint32 LastYear = 0;
-  qint32 LastMonth = 0;
+  TMonthRange Range;
 };
 
 // One month's sums as read from the tables, before its rollover is applied and its minutes are
@@ -50,9 +47,8 @@ using TRollovers = std::array<qint32, TTotals::MaxMonths>;
 // Fills totals for a range from the month sums of the Days table and the rollovers of the Months
 // table. The range bounds and `today` decide Count and FutureMonths. Kept apart from the tables
 // so the arithmetic can be checked on its own.
-void FillTotals(TTotals &totals, int firstYear, int firstMonth, int lastYear, int lastMonth,
-                bool includeFuture, const QDate &today, const QList<TMonthSums> &sums,
-                const TRollovers &rollovers);
+void FillTotals(TTotals &totals, const TMonthRange &range, bool includeFuture, const QDate &today,
+                const QList<TMonthSums> &sums, const TRollovers &rollovers);
 
 // Adds minutes to hours so that the minutes end up 0 to 59; negative minutes borrow from the
 // hours (2:10 with -30 minutes gives 1:40).

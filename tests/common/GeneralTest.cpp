@@ -32,19 +32,14 @@ class TFakeSpan : public TRecordedSpanSource {
 public:
   TFakeSpan(int firstYear, int firstMonth, int lastYear, int lastMonth)
       : m_range{firstYear, firstMonth, lastYear, lastMonth} {}
-  void GetRecordedSpan(int &firstYear, int &firstMonth, int &lastYear, int &lastMonth) override {
-    firstYear = m_range.FirstYear;
-    firstMonth = m_range.FirstMonth;
-    lastYear = m_range.LastYear;
-    lastMonth = m_range.LastMonth;
-  }
+  TMonthRange GetRecordedSpan() override { return m_range; }
 
 private:
   TMonthRange m_range;
 };
 
 std::string Describe(const TMonthRange &r) {
-  return QString::asprintf("%d-%02d .. %d-%02d", r.FirstYear, r.FirstMonth, r.LastYear, r.LastMonth)
+  return QString::asprintf("%d-%02d .. %d-%02d", r.First.Year, r.First.Month, r.Last.Year, r.Last.Month)
       .toStdString();
 }
 
@@ -284,6 +279,24 @@ TEST(WeekdayName, FollowsTheWeekStart) {
 // ---------------------------------------------------------------------------------------------
 // Ranges of months
 
+TEST(Month, IndexRoundTripsAndOrdersAcrossYears) {
+  const TMonth cases[] = {{2011, 1}, {2011, 12}, {1899, 12}, {0, 1}, {-1, 12}, {1, 1}};
+  for (const TMonth &m : cases) {
+    EXPECT_EQ(TMonth::FromIndex(m.Index()), m) << m.Year << "-" << m.Month;
+    EXPECT_EQ(m.AddMonths(1).AddMonths(-1), m) << m.Year << "-" << m.Month;
+  }
+  EXPECT_EQ((TMonth{2010, 12}.AddMonths(1)), (TMonth{2011, 1}));
+  EXPECT_EQ((TMonth{2011, 1}.AddMonths(-13)), (TMonth{2009, 12}));
+  EXPECT_LT((TMonth{2010, 12}), (TMonth{2011, 1}));
+  EXPECT_EQ(TMonth::Of(QDate(2011, 3, 31)), (TMonth{2011, 3}));
+  EXPECT_FALSE(TMonth{}.IsValid());
+  EXPECT_EQ((TMonth{2012, 2}.LastDay()), QDate(2012, 2, 29));
+  EXPECT_EQ((TMonthRange{2010, 9, 2011, 8}.Count()), 12);
+  EXPECT_EQ((TMonthRange{2011, 9, 2011, 8}.Count()), 0);
+  EXPECT_TRUE((TMonthRange{2010, 9, 2011, 8}.Contains({2011, 1})));
+  EXPECT_FALSE((TMonthRange{2010, 9, 2011, 8}.Contains({2011, 9})));
+}
+
 TEST(GetRangeBounds, FollowsTodayThroughTheYear) {
   struct Case {
     QDate today;
@@ -306,14 +319,13 @@ TEST(GetRangeBounds, FollowsTodayThroughTheYear) {
     TClockOverride clock(c.today);
     EXPECT_EQ(Describe(GetRangeBounds(c.kind, nullptr)), Describe(c.range))
         << "kind " << c.kind << " on " << c.today.toString(Qt::ISODate).toStdString();
-    EXPECT_TRUE(IsRangeKind(c.kind, c.range.FirstYear, c.range.FirstMonth, c.range.LastYear,
-                            c.range.LastMonth, nullptr));
+    EXPECT_TRUE(IsRangeKind(c.kind, c.range, nullptr));
   }
   // Kinds that do not exist match nothing, not even their own empty bounds.
   TClockOverride clock(dec);
   for (const int kind : {-1, 7}) {
     EXPECT_EQ(Describe(GetRangeBounds(kind, nullptr)), Describe({0, 0, 0, 0})) << kind;
-    EXPECT_FALSE(IsRangeKind(kind, 0, 0, 0, 0, nullptr)) << kind;
+    EXPECT_FALSE(IsRangeKind(kind, {}, nullptr)) << kind;
   }
 }
 
@@ -331,7 +343,8 @@ TEST(GetRangeBounds, EntireHistoryKeepsAtMostTheLast240Months) {
       {{1899, 12, 1899, 12}, {1899, 12, 1899, 12}}, // no days recorded
   };
   for (const Case &c : cases) {
-    TFakeSpan span(c.recorded.FirstYear, c.recorded.FirstMonth, c.recorded.LastYear, c.recorded.LastMonth);
+    TFakeSpan span(c.recorded.First.Year, c.recorded.First.Month, c.recorded.Last.Year,
+                   c.recorded.Last.Month);
     EXPECT_EQ(Describe(GetRangeBounds(rkEntireHistory, &span)), Describe(c.range)) << Describe(c.recorded);
   }
   EXPECT_EQ(Describe(GetRangeBounds(rkEntireHistory, nullptr)), Describe({1899, 12, 1899, 12}));
@@ -363,9 +376,7 @@ TEST(RangeCaption, NamesTheFirstMatchingKindInItsOrder) {
   };
   for (const Case &c : cases) {
     TClockOverride clock(c.today);
-    EXPECT_EQ(RangeCaption(c.range.FirstYear, c.range.FirstMonth, c.range.LastYear, c.range.LastMonth,
-                           c.monthsShown, &history),
-              L(c.caption))
+    EXPECT_EQ(RangeCaption(c.range, c.monthsShown, &history), L(c.caption))
         << Describe(c.range) << " on " << c.today.toString(Qt::ISODate).toStdString();
   }
 }
@@ -373,8 +384,8 @@ TEST(RangeCaption, NamesTheFirstMatchingKindInItsOrder) {
 TEST(RangeCaption, ShortHistoryThatIsAlsoThePastTwelveMonthsKeepsThatName) {
   TClockOverride clock(QDate(2011, 6, 15));
   TFakeSpan history(2010, 7, 2011, 6);
-  EXPECT_EQ(RangeCaption(2010, 7, 2011, 6, 12, &history), L("The Past Twelve Months"));
-  EXPECT_EQ(RangeCaption(2010, 7, 2011, 6, 12, nullptr), L("The Past Twelve Months"));
+  EXPECT_EQ(RangeCaption({2010, 7, 2011, 6}, 12, &history), L("The Past Twelve Months"));
+  EXPECT_EQ(RangeCaption({2010, 7, 2011, 6}, 12, nullptr), L("The Past Twelve Months"));
   EXPECT_EQ(RangeKindCaption(rkEntireHistory), L("Entire Recorded History"));
   EXPECT_EQ(RangeKindCaption(9), QString());
 }
@@ -459,4 +470,41 @@ TEST(StripTags, DropsMarkupAndKeepsEntities) {
   };
   for (const auto &[html, text] : cases)
     EXPECT_EQ(StripTags(L(html)), L(text)) << html;
+}
+
+TEST(NameCharacters, TakeTheLettersOfEveryLanguageAndCommonNameSignsOnly) {
+  struct Case {
+    const char16_t *text;
+    bool valid;
+    const char16_t *kept; // what the filter leaves of it
+  };
+  const Case cases[] = {
+      {u"\u0141ukasz", true, u"\u0141ukasz"},
+      {u"Anne-Marie O'Neil", true, u"Anne-Marie O'Neil"},
+      {u"O\u2019Brien \u2010 2", true, u"O\u2019Brien \u2010 2"},
+      {u"Zo\u00EB Fran\u00E7ois", true, u"Zo\u00EB Fran\u00E7ois"},
+      {u"Jose\u0301", true, u"Jose\u0301"}, // a combining accent
+      {u"\u0394\u03B7\u03BC\u03AE\u03C4\u03C1\u03B7\u03C2 \u0418\u0432\u0430\u043D", true,
+       u"\u0394\u03B7\u03BC\u03AE\u03C4\u03C1\u03B7\u03C2 \u0418\u0432\u0430\u043D"},
+      {u"\u674E\u5C0F\u9F8D \u0645\u062D\u0645\u062F \u0926\u0947\u0935", true,
+       u"\u674E\u5C0F\u9F8D \u0645\u062D\u0645\u062F \u0926\u0947\u0935"},
+      {u"\U00020000 \u0663", true, u"\U00020000 \u0663"}, // a letter beyond the basic plane, a digit
+      {u"Ann (2)", false, u"Ann 2"},
+      {u"../Ann", false, u"Ann"},
+      {u"Ann\\Bob", false, u"AnnBob"},
+      {u"Carl <Dunn> & Co.", false, u"Carl Dunn  Co"},
+      {u"Ann\tSmith\n", false, u"AnnSmith"},
+      {u"A*?:\"|", false, u"A"},
+      {u"Ann\u00A0Smith", false, u"AnnSmith"}, // a blank that is not a blank
+      {u"Ann\u00BF", false, u"Ann"},
+      {u"Ann\U0001F600", false, u"Ann"},
+      {u"Ann\xD800", false, u"Ann"}, // a lone surrogate
+  };
+  for (const Case &c : cases) {
+    const QString text = QString::fromUtf16(c.text);
+    SCOPED_TRACE(text.toStdString());
+    EXPECT_EQ(IsNameText(text), c.valid);
+    EXPECT_EQ(NameCharactersOnly(text), QString::fromUtf16(c.kept));
+    EXPECT_TRUE(IsNameText(NameCharactersOnly(text)));
+  }
 }

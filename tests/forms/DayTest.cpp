@@ -80,11 +80,9 @@ protected:
   }
 
   void ShowMonth(int year, int month) {
-    owner.Year = year;
-    owner.Month = month;
     calendar.Year = year;
     calendar.Month = month;
-    days.LoadDays();
+    days.LoadDays({year, month});
     calendar.Refresh();
   }
   int AddStudy(const QString &name) {
@@ -103,7 +101,7 @@ protected:
   // The day as the table holds it, read by a fresh wrapper.
   TDay Stored(int day) {
     TDayData fresh(owner);
-    fresh.LoadDays();
+    fresh.LoadDays(days.LoadedMonth);
     return fresh.Days[day];
   }
 
@@ -294,7 +292,7 @@ TEST_F(DayDialogTest, CalculatorAddsItsSpanAndRefusesEqualTimes) {
 TEST_F(DayDialogTest, StudyEditedToHiddenLeavesTheListUnlessTheDayHoldsIt) {
   days.Days[12].Hours = 1;
   days.Days[12].Studies = QString::number(annId) + QLatin1Char('|');
-  days.SaveDay(12);
+  days.SaveDay(days.LoadedMonth.Day(12), days.Days[12]);
   calendar.Arrange();
 
   SetDialogHandler([&](QDialog &shown) {
@@ -322,7 +320,7 @@ TEST_F(DayDialogTest, StudyEditedToHiddenLeavesTheListUnlessTheDayHoldsIt) {
 
 TEST_F(DayDialogTest, CancelAfterAddingAStudyLeavesTheDayAsItWas) {
   days.Days[12].Magazines = 4;
-  days.SaveDay(12);
+  days.SaveDay(days.LoadedMonth.Day(12), days.Days[12]);
   SetDialogHandler([&](QDialog &shown) {
     auto &dialog = dynamic_cast<Tfrm_Day &>(shown);
     QTreeWidgetItem *newStudy = dialog.tree_Studies->topLevelItem(0);

@@ -71,7 +71,7 @@ TEST(UserScreenshots, WindowTabsAndDialogs) {
       d.Hours = 13;
       d.Minutes = 52;
       d.Magazines = 4;
-      window.DayData().SaveDay(day);
+      window.DayData().SaveDay(window.Shown().Day(day), d);
     }
     window.JumpToMonth(0);
     TStudyData &studies = window.StudyData();
@@ -87,9 +87,9 @@ TEST(UserScreenshots, WindowTabsAndDialogs) {
     today.Minutes = 15;
     today.ReturnVisits = 2;
     today.Studies = QString::number(studies.Studies[1].ID) + QLatin1Char('|');
-    window.DayData().SaveDay(10);
+    window.DayData().SaveDay(window.Shown().Day(10), today);
     window.MonthData().Goal = 50;
-    window.MonthData().Save();
+    window.MonthData().Save(window.Shown());
     window.FillManageTree();
     window.LoadMonth();
     window.rich_Notes->setPlainText(

@@ -135,7 +135,7 @@ protected:
     d.Hours = hours;
     d.Minutes = minutes;
     d.Studies = studies;
-    window->DayData().SaveDay(day);
+    window->DayData().SaveDay(window->Shown().Day(day), d);
   }
 
   // Answers the dialogs of one kind with `reply`; any other dialog is cancelled.

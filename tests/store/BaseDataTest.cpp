@@ -416,9 +416,7 @@ TEST(BaseData, NamesThatLeaveTheFolderAndFilesThatAreNotRegularAreRefusedAtOnce)
     SCOPED_TRACE(name.toStdString());
     TFakeStoreOwner owner(data, name);
     TDayData days(owner);
-    owner.Year = 2011;
-    owner.Month = 3;
-    days.LoadDays();
+    days.LoadDays({2011, 3});
     EXPECT_TRUE(owner.Failed());
     EXPECT_EQ(owner.Errors, QStringList{TableErrorText(TTableError::Open, days.TableName())});
     EXPECT_THROW(days.OpenTable(), EDatabaseError);
@@ -440,9 +438,7 @@ TEST(BaseData, NamesThatLeaveTheFolderAndFilesThatAreNotRegularAreRefusedAtOnce)
     TFakeStoreOwner owner(folder.path());
     TDayData days(owner);
     ASSERT_TRUE(make(days.TableFileName()));
-    owner.Year = 2011;
-    owner.Month = 3;
-    days.LoadDays();
+    days.LoadDays({2011, 3});
     EXPECT_TRUE(owner.Failed());
     EXPECT_EQ(owner.Errors.value(0), TableErrorText(TTableError::Open, days.TableName()));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),

@@ -104,13 +104,12 @@ QDate MonthOf(int round, int key) {
       report('U', key / SavesPerUser, 0);
     }
     const QDate day = DayOf(round, key);
-    owner.Year = day.year();
-    owner.Month = day.month();
     if (key == 0)
-      days.LoadDays(); // prepares the table
-    days.Days[day.day()].Hours = key % 24 + 1;
-    days.Days[day.day()].Studies = QStringLiteral("%1|").arg(key);
-    days.SaveDay(day.day());
+      days.LoadDays(TMonth::Of(day)); // prepares the table
+    TDay record;
+    record.Hours = key % 24 + 1;
+    record.Studies = QStringLiteral("%1|").arg(key);
+    days.SaveDay(day, record);
     if (owner.Failed())
       report('F', key, 0);
     report('D', key, key % 24 + 1);
@@ -118,13 +117,11 @@ QDate MonthOf(int round, int key) {
     if (key % 4 == 0) {
       const int monthKey = key / 4;
       const QDate month = MonthOf(round, monthKey);
-      owner.Year = month.year();
-      owner.Month = month.month();
       if (monthKey == 0)
-        months.Load();
+        months.Load(TMonth::Of(month));
       months.Goal = monthKey + 1;
       months.Notes = QStringLiteral("Notes of month %1").arg(monthKey);
-      months.Save();
+      months.Save(TMonth::Of(month));
       if (owner.Failed())
         report('F', monthKey, 0);
       report('M', monthKey, monthKey + 1);

@@ -184,10 +184,8 @@ TEST_F(DamageTest, AStaleIndexIsFoundAndRebuiltAndEveryRowReadsBack) {
     TDayData days(owner);
     TMonthData months(owner, days);
     for (int month : {3, 4, 5}) {
-      owner.Year = 2011;
-      owner.Month = month;
-      months.Load();
-      days.LoadDays();
+      months.Load({2011, month});
+      days.LoadDays({2011, month});
       for (int d = 1; d <= QDate(2011, month, 1).daysInMonth(); ++d) {
         int expected = month == 5 ? 0 : d;
         if (QDate(2011, month, d) == QDate(2011, 3, 20) && QByteArray(c.Name) == "rows moved")
@@ -198,7 +196,7 @@ TEST_F(DamageTest, AStaleIndexIsFoundAndRebuiltAndEveryRowReadsBack) {
           expected = 0;
         EXPECT_EQ(days.Days[d].Hours, expected) << month << "/" << d;
       }
-      days.CalcMonthTotals();
+      days.CalcMonthTotals({2011, month});
     }
     EXPECT_TRUE(owner.Log.filter(QStringLiteral("error")).isEmpty())
         << qPrintable(owner.Log.join(QLatin1Char('\n')));

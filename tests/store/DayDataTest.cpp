@@ -17,12 +17,10 @@ protected:
   TFakeStoreOwner Owner{Folder.path()};
   TDayData Days{Owner};
   TMonthData Months{Owner, Days};
+  TMonth Shown;
 
   QString Dir() const { return Folder.path(); }
-  void Show(int year, int month) {
-    Owner.Year = year;
-    Owner.Month = month;
-  }
+  void Show(int year, int month) { Shown = {year, month}; }
 };
 
 TEST(DayRecord, PredicatesLookAtEveryNumberAndTheStudies) {
@@ -61,7 +59,7 @@ TEST(DayRecord, StudiesTextMatchesWholeIdsOnly) {
 TEST_F(DayDataTest, NewUserLoadsClearedDaysFromANewTable) {
   Show(2011, 3);
   Days.Days[5].Hours = 9; // left over from another month
-  Days.LoadDays();
+  Days.LoadDays(Shown);
   EXPECT_FALSE(Owner.Failed());
   EXPECT_TRUE(QFileInfo::exists(TablePath(Dir(), DaysTableDef())));
   for (const TDay &day : Days.Days)
@@ -71,7 +69,7 @@ TEST_F(DayDataTest, NewUserLoadsClearedDaysFromANewTable) {
 
 TEST_F(DayDataTest, SavedDayLoadsBackIntoItsMonthOnly) {
   Show(2011, 3);
-  Days.LoadDays();
+  Days.LoadDays(Shown);
   TDay &day = Days.Days[31];
   day.Hours = 2;
   day.Minutes = 45;
@@ -84,11 +82,11 @@ TEST_F(DayDataTest, SavedDayLoadsBackIntoItsMonthOnly) {
   day.Miscellaneous = 7;
   day.VideoShowings = 8;
   day.Studies = QStringLiteral("3|17|");
-  Days.SaveDay(31);
+  Days.SaveDay(Shown.Day(31), Days.Days[31]);
   InsertDayRow(Dir(), QDate(2011, 4, 1), 9, 0); // the next month's first day stays out
 
   Days.ClearDays();
-  Days.LoadDays();
+  Days.LoadDays(Shown);
   const TDay &back = Days.Days[31];
   EXPECT_EQ((std::vector<int>{back.Hours, back.Minutes, back.Magazines, back.Books, back.Brochures,
                               back.Subscriptions, back.ReturnVisits, back.Tracts, back.Miscellaneous,
@@ -101,16 +99,16 @@ TEST_F(DayDataTest, SavedDayLoadsBackIntoItsMonthOnly) {
 
 TEST_F(DayDataTest, SavingTwiceUpdatesOneRowAndRenewsModified) {
   Show(2011, 3);
-  Days.LoadDays();
+  Days.LoadDays(Shown);
   Days.Days[12].Hours = 1;
   {
     TClockOverride clock(QDateTime(QDate(2011, 3, 12), QTime(10, 0)));
-    Days.SaveDay(12);
+    Days.SaveDay(Shown.Day(12), Days.Days[12]);
   }
   Days.Days[12].Hours = 3;
   {
     TClockOverride clock(QDateTime(QDate(2011, 3, 13), QTime(8, 30)));
-    Days.SaveDay(12);
+    Days.SaveDay(Shown.Day(12), Days.Days[12]);
   }
   EXPECT_EQ(CountRows(Dir(), DaysTableDef()), 1);
   EXPECT_EQ(QueryInt(Dir(), DaysTableDef(), QStringLiteral("SELECT Hours FROM \"Days\"")), 3);
@@ -122,30 +120,30 @@ TEST_F(DayDataTest, SavingTwiceUpdatesOneRowAndRenewsModified) {
 
 TEST_F(DayDataTest, ClearedDayLeavesNoRow) {
   Show(2011, 3);
-  Days.LoadDays();
+  Days.LoadDays(Shown);
   Days.Days[12].Studies = QStringLiteral("3|");
-  Days.SaveDay(12);
+  Days.SaveDay(Shown.Day(12), Days.Days[12]);
   ASSERT_EQ(CountRows(Dir(), DaysTableDef()), 1);
 
   Days.Days[12].Clear();
-  Days.SaveDay(12);
+  Days.SaveDay(Shown.Day(12), Days.Days[12]);
   EXPECT_EQ(CountRows(Dir(), DaysTableDef()), 0);
-  Days.SaveDay(12); // again, with no row to remove
+  Days.SaveDay(Shown.Day(12), Days.Days[12]); // again, with no row to remove
   EXPECT_EQ(CountRows(Dir(), DaysTableDef()), 0);
   EXPECT_TRUE(Owner.Errors.isEmpty());
 }
 
 TEST_F(DayDataTest, SaveIgnoresDaysOutsideTheMonth) {
   Show(2011, 2);
-  Days.LoadDays();
+  Days.LoadDays(Shown);
   for (int d : {0, 29, 30, 32}) {
     if (d >= 1 && d <= 31)
       Days.Days[d].Hours = 1;
-    Days.SaveDay(d);
+    Days.SaveDay(Shown.Day(d), Days.Days[d]);
   }
   Show(0, 0);
   Days.Days[1].Hours = 1;
-  Days.SaveDay(1);
+  Days.SaveDay(Shown.Day(1), Days.Days[1]);
   EXPECT_EQ(CountRows(Dir(), DaysTableDef()), 0);
 }
 
@@ -160,7 +158,7 @@ TEST_F(DayDataTest, DuplicateDatesGoBeforeTheIndexIsBuilt) {
   ExecOn(Dir(), DaysTableDef(), insert, {QString(), 5, QStringLiteral("2011-03-06 09:00:00")});
 
   Show(2011, 3);
-  Days.LoadDays();
+  Days.LoadDays(Shown);
   ASSERT_FALSE(Owner.Failed());
   EXPECT_EQ(Days.Days[5].Hours, 2) << "the row written last survives";
   EXPECT_EQ(Days.Days[6].Hours, 4);
@@ -212,14 +210,14 @@ TEST_F(DayDataTest, OldTableIsDeduplicatedBeforeItsUpgrade) {
   ExecOn(Dir(), DaysTableDef(), insert, {QDate(2011, 3, 7), 3, QString()});
 
   Show(2011, 3);
-  Months.Load();
-  Days.LoadDays();
+  Months.Load(Shown);
+  Days.LoadDays(Shown);
   ASSERT_FALSE(Owner.Failed()) << Owner.Errors.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(Days.Days[5].Hours, 1);
   EXPECT_EQ(Days.Days[5].Studies, QStringLiteral("3|"));
   EXPECT_EQ(Days.Days[7].VideoShowings, 0);
   EXPECT_EQ(CountRows(Dir(), DaysTableDef()), 2);
-  Days.CalcMonthTotals();
+  Days.CalcMonthTotals(Shown);
   EXPECT_EQ(Days.MonthTotals->Months[1].Hours, 4);
 }
 
@@ -230,16 +228,13 @@ TEST_F(DayDataTest, RemoveDuplicatesOnAMissingTableReportsNothing) {
 
 TEST_F(DayDataTest, RecordedSpanOfEmptyAndFilledTables) {
   Show(2011, 3);
-  Days.LoadDays();
-  int fy = 0, fm = 0, ly = 0, lm = 0;
-  Days.GetRecordedSpan(fy, fm, ly, lm);
-  EXPECT_EQ((std::vector<int>{fy, fm, ly, lm}), (std::vector<int>{1899, 12, 1899, 12}));
+  Days.LoadDays(Shown);
+  EXPECT_EQ(Days.GetRecordedSpan(), (TMonthRange{1899, 12, 1899, 12}));
 
   InsertDayRow(Dir(), QDate(2011, 6, 30), 1, 0);
   InsertDayRow(Dir(), QDate(1980, 1, 2), 1, 0);
   InsertDayRow(Dir(), QDate(1995, 5, 5), 1, 0);
-  Days.GetRecordedSpan(fy, fm, ly, lm);
-  EXPECT_EQ((std::vector<int>{fy, fm, ly, lm}), (std::vector<int>{1980, 1, 2011, 6}));
+  EXPECT_EQ(Days.GetRecordedSpan(), (TMonthRange{1980, 1, 2011, 6}));
 }
 
 TEST_F(DayDataTest, StudyDatesNewestFirstInTheLongFormat) {
@@ -255,7 +250,7 @@ TEST_F(DayDataTest, StudyDatesNewestFirstInTheLongFormat) {
   const int bob = studies.FindByName(QStringLiteral("Bob")).ID;
   const int cleo = studies.FindByName(QStringLiteral("Cleo")).ID;
   Show(2011, 3);
-  Days.LoadDays();
+  Days.LoadDays(Shown);
   InsertDayRow(Dir(), QDate(2011, 3, 1), 1, 0, QString::number(bob) + QLatin1Char('|'));
   InsertDayRow(Dir(), QDate(2011, 3, 9), 1, 0,
                QString::number(cleo) + QLatin1Char('|') + QString::number(bob) + QLatin1Char('|'));
@@ -286,9 +281,9 @@ TEST_F(DayDataTest, StudyDatesNewestFirstInTheLongFormat) {
 TEST_F(DayDataTest, NothingLoadsOrSavesOnceTheWindowFailed) {
   Show(2011, 3);
   Owner.IsFailed = true;
-  Days.LoadDays();
+  Days.LoadDays(Shown);
   Days.Days[3].Hours = 1;
-  Days.SaveDay(3);
+  Days.SaveDay(Shown.Day(3), Days.Days[3]);
   EXPECT_FALSE(QFileInfo::exists(TablePath(Dir(), DaysTableDef())));
   EXPECT_TRUE(Owner.Progress.isEmpty());
 }
@@ -296,20 +291,20 @@ TEST_F(DayDataTest, NothingLoadsOrSavesOnceTheWindowFailed) {
 TEST_F(DayDataTest, UnreadableTableShowsTheOpenMessageAndCloses) {
   WriteTestFile(TablePath(Dir(), DaysTableDef()), QByteArray("this is not a table at all"));
   Show(2011, 3);
-  Days.LoadDays();
+  Days.LoadDays(Shown);
   EXPECT_TRUE(Owner.Failed());
   ASSERT_FALSE(Owner.Errors.isEmpty());
   EXPECT_TRUE(Owner.Errors.last().startsWith(QStringLiteral("Unable to open the table \"Ann (Days)\"")));
-  Days.LoadDays(); // not tried again
+  Days.LoadDays(Shown); // not tried again
   EXPECT_EQ(Owner.FailCount, 1);
 }
 
 TEST_F(DayDataTest, RefusedWriteShowsTheWriteMessageAndCloses) {
   Show(2011, 3);
-  Days.LoadDays();
+  Days.LoadDays(Shown);
   FailWrites(Dir(), DaysTableDef());
   Days.Days[4].Hours = 1;
-  Days.SaveDay(4);
+  Days.SaveDay(Shown.Day(4), Days.Days[4]);
   EXPECT_TRUE(Owner.Failed());
   EXPECT_EQ(Owner.Errors, QStringList{QStringLiteral(
                               "Unable to write to the table \"Ann (Days)\". There may be a problem with the "

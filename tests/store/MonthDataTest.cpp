@@ -16,20 +16,19 @@ protected:
   TFakeStoreOwner Owner{Folder.path()};
   TDayData Days{Owner};
   TMonthData Months{Owner, Days};
+  TMonth Shown;
 
   QString Dir() const { return Folder.path(); }
   // Shows a month: saves the one being left, as the window does, then loads.
   void Show(int year, int month) {
-    Months.Save();
-    Owner.Year = year;
-    Owner.Month = month;
-    Months.Load();
+    Months.Save(Shown);
+    Shown = {year, month};
+    Months.Load(Shown);
   }
   // Creates the tables, showing nothing.
   void Prepare() {
     Show(2010, 1);
-    Owner.Year = 0;
-    Owner.Month = 0;
+    Shown = {};
   }
   int RowsFor(const QDate &date) const {
     return int(QueryInt(Dir(), MonthsTableDef(),
@@ -42,7 +41,7 @@ TEST_F(MonthDataTest, PastMonthWithoutRowLoadsEmptyAndLeavesNothing) {
   EXPECT_EQ(Months.Rollover, 0);
   EXPECT_EQ(Months.Goal, 0);
   EXPECT_TRUE(Months.Notes.isEmpty());
-  EXPECT_TRUE(Months.IsEmpty());
+  EXPECT_TRUE(Months.IsEmpty(Shown));
   Show(2010, 7);
   EXPECT_EQ(CountRows(Dir(), MonthsTableDef()), 0);
   EXPECT_TRUE(Owner.Progress.contains(QStringLiteral("Loading Month data...")));
@@ -56,7 +55,7 @@ TEST_F(MonthDataTest, CurrentMonthCarriesLastMonthsGoalAndKeepsItsRow) {
   EXPECT_EQ(Months.Goal, 70);
   EXPECT_EQ(Months.Rollover, 0) << "only the goal comes along";
   EXPECT_TRUE(Months.Notes.isEmpty());
-  EXPECT_FALSE(Months.IsEmpty());
+  EXPECT_FALSE(Months.IsEmpty(Shown));
 
   Show(2011, 4);
   ASSERT_EQ(RowsFor(QDate(2011, 3, 1)), 1);
@@ -93,7 +92,6 @@ TEST_F(MonthDataTest, PastMonthRowGoesOnlyWhenNothingIsLeft) {
 
   Show(2010, 5);
   EXPECT_EQ(Months.Notes, QStringLiteral("notes"));
-  EXPECT_EQ(Owner.NotesText, QStringLiteral("notes")) << "the notes editor takes the month's text";
   Months.Notes.clear();
   Months.Goal = 0;
   Show(2010, 6);
@@ -102,16 +100,16 @@ TEST_F(MonthDataTest, PastMonthRowGoesOnlyWhenNothingIsLeft) {
   Months.Notes.clear(); // Rollover -25 stays
   Show(2010, 7);
   EXPECT_EQ(RowsFor(QDate(2010, 6, 1)), 1);
-  EXPECT_EQ(Owner.NotesText, QString());
+  EXPECT_EQ(Months.Notes, QString());
 }
 
 TEST_F(MonthDataTest, SaveUpdatesTheRowInPlace) {
   Show(2010, 5);
   Months.Notes = QStringLiteral("first");
-  Months.Save();
+  Months.Save(Shown);
   Months.Notes = QStringLiteral("second");
   Months.Goal = 40;
-  Months.Save();
+  Months.Save(Shown);
   EXPECT_EQ(RowsFor(QDate(2010, 5, 1)), 1);
   Show(2010, 6);
   Show(2010, 5);
@@ -127,7 +125,7 @@ TEST_F(MonthDataTest, RolloversOfARangeByMonthIndex) {
   InsertMonthRow(Dir(), QDate(2010, 12, 1), 30);
   InsertMonthRow(Dir(), QDate(2011, 1, 1), 99); // after it
   TRollovers rollovers{};
-  Months.LoadRollovers(2010, 1, 2010, 12, rollovers);
+  Months.LoadRollovers({2010, 1, 2010, 12}, rollovers);
   std::vector<int> expected(240, 0);
   expected[0] = 15;
   expected[3] = -25;
@@ -152,11 +150,11 @@ TEST_F(MonthDataTest, RefusedWriteShowsTheWriteMessageAndCloses) {
   Show(2010, 5);
   FailWrites(Dir(), MonthsTableDef());
   Months.Goal = 10;
-  Months.Save();
+  Months.Save(Shown);
   EXPECT_TRUE(Owner.Failed());
   ASSERT_EQ(Owner.Errors.size(), 1);
   EXPECT_TRUE(Owner.Errors[0].startsWith(QStringLiteral("Unable to write to the table \"Ann (Months)\".")));
-  Months.Load();
+  Months.Load(Shown);
   EXPECT_EQ(Months.Goal, 10) << "a failed window loads nothing more";
 }
 

@@ -137,12 +137,11 @@ TEST_F(StudyDataTest, DaySavedWithANewStudyTickedStoresItsId) {
   Tree.SetTicked(Tree.Find(QStringLiteral("Cleo")), true);
 
   TDayData days(Owner);
-  Owner.Year = 2011;
-  Owner.Month = 3;
-  days.LoadDays();
+  const TMonth march{2011, 3};
+  days.LoadDays(march);
   days.Days[8].Studies = Studies.EncodeTicked(Tree);
-  days.SaveDay(8);
-  days.LoadDays();
+  days.SaveDay(march.Day(8), days.Days[8]);
+  days.LoadDays(march);
   EXPECT_EQ(days.Days[8].Studies, QString::number(cleo) + QLatin1Char('|'));
 }
 

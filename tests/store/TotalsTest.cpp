@@ -60,7 +60,7 @@ TEST(TotalsArithmetic, FutureMonthsCountOnlyWhenIncluded) {
   for (const Case &c : cases) {
     TTotals totals;
     TRollovers rollovers{};
-    FillTotals(totals, c.fy, c.fm, c.ly, c.lm, c.includeFuture, today, {Sums(0, 1, 0)}, rollovers);
+    FillTotals(totals, {c.fy, c.fm, c.ly, c.lm}, c.includeFuture, today, {Sums(0, 1, 0)}, rollovers);
     EXPECT_EQ(totals.Count, c.count) << c.what;
     EXPECT_EQ(totals.FutureMonths, c.future) << c.what;
     EXPECT_EQ(totals.Grand.Hours, c.count > 0 ? 1 : 0)
@@ -74,7 +74,7 @@ TEST(TotalsArithmetic, RolloversEnterEachMonthAndTheGrandTotal) {
   rollovers[0] = -30; // 2:10 gives 1:40
   rollovers[1] = 35;  // 0:50 gives 1:25
   rollovers[2] = -35; // nothing else: -1:25, that is minus 35 minutes
-  FillTotals(totals, 2010, 11, 2011, 1, true, QDate(2011, 3, 15), {Sums(0, 2, 10), Sums(1, 0, 50)},
+  FillTotals(totals, {2010, 11, 2011, 1}, true, QDate(2011, 3, 15), {Sums(0, 2, 10), Sums(1, 0, 50)},
              rollovers);
   EXPECT_EQ(Time(totals.Months[1]), QStringLiteral("1:40"));
   EXPECT_EQ(Time(totals.Months[2]), QStringLiteral("1:25"));
@@ -89,7 +89,7 @@ TEST(TotalsArithmetic, DistinctStudiesPerMonthAndOverTheRange) {
   // Study 7 on two days of the first month and again in the second; study 9 in the second only.
   TTotals totals;
   TRollovers rollovers{};
-  FillTotals(totals, 2010, 1, 2010, 2, true, QDate(2011, 3, 15),
+  FillTotals(totals, {2010, 1, 2010, 2}, true, QDate(2011, 3, 15),
              {Sums(0, 1, 0, QStringLiteral("7|7|")), Sums(1, 1, 0, QStringLiteral("7|9|"))}, rollovers);
   EXPECT_EQ(totals.Months[1].DistinctStudies, 1);
   EXPECT_EQ(totals.Months[2].DistinctStudies, 2);
@@ -251,15 +251,15 @@ protected:
   TFakeStoreOwner Owner{Folder.path()};
   TDayData Days{Owner};
   TMonthData Months{Owner, Days};
+  TMonth Shown;
 
   void SetUp() override { Show(2011, 3); }
   QString Dir() const { return Folder.path(); }
   void Show(int year, int month) {
-    Months.Save();
-    Owner.Year = year;
-    Owner.Month = month;
-    Months.Load();
-    Days.LoadDays();
+    Months.Save(Shown);
+    Shown = {year, month};
+    Months.Load(Shown);
+    Days.LoadDays(Shown);
   }
 };
 
@@ -267,15 +267,15 @@ TEST_F(TotalsTest, MonthTotalIncludesItsRollover) {
   InsertDayRow(Dir(), QDate(2011, 1, 3), 1, 20);
   InsertDayRow(Dir(), QDate(2011, 1, 20), 2, 50, QString(), 4);
   Show(2011, 1);
-  Days.CalcMonthTotals();
+  Days.CalcMonthTotals(Shown);
   EXPECT_EQ(Time(Days.MonthTotals->Months[1]), QStringLiteral("4:10"));
   EXPECT_EQ(Days.MonthTotals->Months[1].Magazines, 4);
 
   Months.Rollover = -10;
-  Months.Save();
-  EXPECT_EQ(Days.ShowTotalsPanel(), QStringLiteral("<b><u>Totals:</u></b><br><br>4:00<br>4 Magazines"));
+  Months.Save(Shown);
+  EXPECT_EQ(Days.ShowTotalsPanel(Shown), QStringLiteral("<b><u>Totals:</u></b><br><br>4:00<br>4 Magazines"));
   Show(2011, 2);
-  EXPECT_EQ(Months.LeftoverMinutes(), 0) << "its leftover already went to the next month";
+  EXPECT_EQ(Months.LeftoverMinutes(Shown), 0) << "its leftover already went to the next month";
 }
 
 TEST_F(TotalsTest, RangeTotalsWithAndWithoutFutureMonths) {
@@ -283,11 +283,7 @@ TEST_F(TotalsTest, RangeTotalsWithAndWithoutFutureMonths) {
   InsertDayRow(Dir(), QDate(2011, 2, 3), 2, 0, QStringLiteral("5|6|"));
   InsertDayRow(Dir(), QDate(2011, 5, 3), 4, 0, QStringLiteral("8|"));
   InsertMonthRow(Dir(), QDate(2011, 2, 1), 30);
-  Owner.RangeFirstYear = 2011;
-  Owner.RangeFirstMonth = 1;
-  Owner.RangeLastYear = 2011;
-  Owner.RangeLastMonth = 5;
-  Days.CalcRangeTotals();
+  Days.CalcRangeTotals({2011, 1, 2011, 5});
 
   const TTotals &all = *Days.RangeTotals;
   EXPECT_EQ(all.Count, 5);
@@ -302,7 +298,8 @@ TEST_F(TotalsTest, RangeTotalsWithAndWithoutFutureMonths) {
   EXPECT_EQ(toDate.FutureMonths, 2);
   EXPECT_EQ(Time(toDate.Grand), QStringLiteral("3:30"));
   EXPECT_EQ(toDate.Grand.DistinctStudies, 2);
-  EXPECT_EQ((std::vector<int>{toDate.FirstYear, toDate.FirstMonth, toDate.LastYear, toDate.LastMonth}),
+  EXPECT_EQ((std::vector<int>{toDate.Range.First.Year, toDate.Range.First.Month, toDate.Range.Last.Year,
+                              toDate.Range.Last.Month}),
             (std::vector<int>{2011, 1, 2011, 5}));
 }
 
@@ -311,14 +308,14 @@ TEST_F(TotalsTest, PartialHourTransferRoundTrip) {
   InsertDayRow(Dir(), QDate(2011, 2, 1), 20, 50);
   InsertDayRow(Dir(), QDate(2011, 2, 2), 20, 45);
   Show(2011, 3);
-  const TPartialHourPanel offer = Months.ShowPartialHourPanel();
+  const TPartialHourPanel offer = Months.ShowPartialHourPanel(Shown);
   EXPECT_TRUE(offer.Visible);
   EXPECT_EQ(offer.Text,
             QStringLiteral("<b><u>Partial Hour:</u></b><br><br><font color=\"#FF0000\">0:35 could be "
                            "transferred to this month.</font><br><br><a href=\"transfer\">Transfer "
                            "Minutes</a>"));
 
-  Months.TransferMinutes();
+  Months.TransferMinutes(Shown);
   ASSERT_FALSE(Owner.Failed());
   EXPECT_EQ(QueryInt(Dir(), MonthsTableDef(),
                      QStringLiteral("SELECT Rollover FROM \"Months\" WHERE Date = '2011-02-01'")),
@@ -327,26 +324,27 @@ TEST_F(TotalsTest, PartialHourTransferRoundTrip) {
                      QStringLiteral("SELECT Rollover FROM \"Months\" WHERE Date = '2011-03-01'")),
             35);
   EXPECT_EQ(Months.Rollover, 35);
-  EXPECT_EQ(Months.ShowPartialHourPanel().Text,
+  EXPECT_EQ(Months.ShowPartialHourPanel(Shown).Text,
             QStringLiteral("<b><u>Partial Hour:</u></b><br><br>0:35 transferred to this month."));
-  Days.CalcMonthTotals();
+  Days.CalcMonthTotals(Shown);
   EXPECT_EQ(Time(Days.MonthTotals->Months[1]), QStringLiteral("0:35"));
 
   Show(2011, 2);
-  EXPECT_EQ(Months.ShowPartialHourPanel().Text,
+  EXPECT_EQ(Months.ShowPartialHourPanel(Shown).Text,
             QStringLiteral("<b><u>Partial Hour:</u></b><br><br>0:35 transferred to next month."));
-  Days.CalcMonthTotals();
+  Days.CalcMonthTotals(Shown);
   EXPECT_EQ(Time(Days.MonthTotals->Months[1]), QStringLiteral("41:00"));
 
   Show(2011, 1);
-  EXPECT_FALSE(Months.ShowPartialHourPanel().Visible) << "a past month with nothing moved hides the panel";
+  EXPECT_FALSE(Months.ShowPartialHourPanel(Shown).Visible)
+      << "a past month with nothing moved hides the panel";
 }
 
 TEST_F(TotalsTest, TransferIntoJanuaryReachesBackToDecember) {
   TClockOverride january(QDate(2012, 1, 5));
   InsertDayRow(Dir(), QDate(2011, 12, 24), 3, 10);
   Show(2012, 1);
-  Months.TransferMinutes();
+  Months.TransferMinutes(Shown);
   EXPECT_EQ(QueryInt(Dir(), MonthsTableDef(),
                      QStringLiteral("SELECT Rollover FROM \"Months\" WHERE Date = '2011-12-01'")),
             -10);
@@ -361,7 +359,7 @@ TEST_F(TotalsTest, FailedTransferMovesNeitherMonth) {
   ExecOn(Dir(), MonthsTableDef(),
          QStringLiteral("CREATE TRIGGER NoMarch BEFORE UPDATE ON \"Months\" WHEN NEW.Date = '2011-03-01' "
                         "BEGIN SELECT RAISE(ABORT, 'no'); END;"));
-  Months.TransferMinutes();
+  Months.TransferMinutes(Shown);
   EXPECT_TRUE(Owner.Failed());
   ASSERT_EQ(Owner.Errors.size(), 1);
   EXPECT_TRUE(Owner.Errors[0].startsWith(QStringLiteral("Unable to write to the table \"Ann (Months)\".")));
@@ -375,27 +373,28 @@ TEST_F(TotalsTest, GoalPanelCountsTodayWhileNothingIsRecorded) {
   // 15 March: 16 days after today, and today while it is empty.
   Months.Goal = 70;
   InsertDayRow(Dir(), QDate(2011, 3, 1), 52, 30);
-  Days.LoadDays();
-  Days.CalcMonthTotals();
-  EXPECT_TRUE(Months.ShowGoalPanel().contains(QStringLiteral("remaining 17 days")));
+  Days.LoadDays(Shown);
+  Days.CalcMonthTotals(Shown);
+  EXPECT_TRUE(Months.ShowGoalPanel(Shown).contains(QStringLiteral("remaining 17 days")));
   InsertDayRow(Dir(), QDate(2011, 3, 15), 0, 0, QStringLiteral("4|"));
-  Days.LoadDays();
-  Days.CalcMonthTotals();
-  EXPECT_TRUE(Months.ShowGoalPanel().contains(QStringLiteral("remaining 17 days")))
+  Days.LoadDays(Shown);
+  Days.CalcMonthTotals(Shown);
+  EXPECT_TRUE(Months.ShowGoalPanel(Shown).contains(QStringLiteral("remaining 17 days")))
       << "studies alone leave it open";
 
   TClockOverride lastDay(QDate(2011, 3, 31));
   InsertDayRow(Dir(), QDate(2011, 3, 31), 1, 0);
-  Days.LoadDays();
-  Days.CalcMonthTotals();
-  EXPECT_EQ(Months.ShowGoalPanel(),
+  Days.LoadDays(Shown);
+  Days.CalcMonthTotals(Shown);
+  EXPECT_EQ(Months.ShowGoalPanel(Shown),
             QStringLiteral("<b><u>Time Goal:</u></b><br><br>Your goal is 70:00.<br><br>You need "
                            "16:30 to reach your goal.<br><br><a href=\"goal\">Set Goal</a>"));
 
   Show(2011, 2);
   Months.Goal = 70;
-  Days.CalcMonthTotals();
-  EXPECT_FALSE(Months.ShowGoalPanel().contains(QStringLiteral("average"))) << "no average for another month";
+  Days.CalcMonthTotals(Shown);
+  EXPECT_FALSE(Months.ShowGoalPanel(Shown).contains(QStringLiteral("average")))
+      << "no average for another month";
 }
 
 } // namespace

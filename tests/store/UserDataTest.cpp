@@ -359,8 +359,6 @@ TEST(UserData, AnOldUsersTablesAreScannedUpgradedAndIndexedOnTheRealWrappers) {
       months.Exec(QStringLiteral("INSERT INTO \"Months\" (\"Date\", \"Goal\") VALUES ('2011-03-01', ?1)"),
                   {goal});
   }
-  opening.Owner.Year = 2011;
-  opening.Owner.Month = 3;
   TDayData days(opening.Owner);
   TMonthData months(opening.Owner, days);
   TStudyData studies(opening.Owner);
@@ -368,8 +366,8 @@ TEST(UserData, AnOldUsersTablesAreScannedUpgradedAndIndexedOnTheRealWrappers) {
   user.SetMaintenanceTables(&days, &months, &studies);
   user.Load();
   EXPECT_EQ(user.Scan, 2);
-  days.LoadDays();
-  months.Load();
+  days.LoadDays({2011, 3});
+  months.Load({2011, 3});
   EXPECT_TRUE(opening.Owner.Errors.isEmpty()) << qPrintable(opening.Owner.Errors.join(QLatin1Char('\n')));
   EXPECT_TRUE(opening.Owner.Infos.isEmpty());
   EXPECT_EQ(days.Days[15].Hours, 2); // without Modified, the first row read for a date stays

@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-class TFakeStoreOwner : public TFixedMonthOwner {
+class TFakeStoreOwner : public TStoreOwner {
 public:
   explicit TFakeStoreOwner(const QString &dataFolder, const QString &userName = QStringLiteral("Ann"))
       : Name(userName), Conn(dataFolder) {}
@@ -45,7 +45,6 @@ public:
       return ScanAnswer(daysTicked, monthsTicked);
     return TScanChoice{true, daysTicked, monthsTicked};
   }
-  void SetNotesText(const QString &text) override { NotesText = text; }
 
   // Forgets what was recorded, keeping the settings.
   void ClearRecords() {
@@ -56,7 +55,7 @@ public:
     ScanAsked.clear();
   }
 
-  // Settings the tests change, besides the shown month and the range.
+  // Settings the tests change.
   QString Name;
   TDbConnection Conn;
   bool IsFailed = false;
@@ -76,5 +75,4 @@ public:
     bool Months;
   };
   std::vector<TScanAsk> ScanAsked;
-  QString NotesText;
 };
