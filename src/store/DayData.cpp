@@ -44,7 +44,7 @@ bool TBaseDay::IsEmpty() const {
 }
 
 bool TBaseDay::HasTime() const {
-  return Hours + Minutes > 0;
+  return qint64(Hours) + Minutes > 0;
 }
 
 bool TBaseDay::HasUntimedActivity() const {
@@ -105,16 +105,19 @@ void TDayData::LoadDays(const TMonth &month) {
                                    .arg(TableFileName(), DateToDb(date), DateToDb(first), DateToDb(last)),
                                StaleIndexCode);
         TDay &day = Days[date.day()];
-        day.Hours = qint32(query.Int(QStringLiteral("Hours")));
-        day.Minutes = qint32(query.Int(QStringLiteral("Minutes")));
-        day.Magazines = qint32(query.Int(QStringLiteral("Magazines")));
-        day.Books = qint32(query.Int(QStringLiteral("Books")));
-        day.Brochures = qint32(query.Int(QStringLiteral("Brochures")));
-        day.Subscriptions = qint32(query.Int(QStringLiteral("Subscriptions")));
-        day.ReturnVisits = qint32(query.Int(QStringLiteral("ReturnVisits")));
-        day.Tracts = qint32(query.Int(QStringLiteral("Tracts")));
-        day.Miscellaneous = qint32(query.Int(QStringLiteral("Miscellaneous")));
-        day.VideoShowings = qint32(query.Int(QStringLiteral("VideoShowings")));
+        day.Hours = qint32(query.IntIn(QStringLiteral("Hours"), 0, TLimits::DayHours));
+        day.Minutes = qint32(query.IntIn(QStringLiteral("Minutes"), 0, TLimits::DayMinutes));
+        const auto count = [&query](const char *column) {
+          return qint32(query.IntIn(QLatin1String(column), 0, TLimits::DayCount));
+        };
+        day.Magazines = count("Magazines");
+        day.Books = count("Books");
+        day.Brochures = count("Brochures");
+        day.Subscriptions = count("Subscriptions");
+        day.ReturnVisits = count("ReturnVisits");
+        day.Tracts = count("Tracts");
+        day.Miscellaneous = count("Miscellaneous");
+        day.VideoShowings = count("VideoShowings");
         day.Studies = query.Text(QStringLiteral("Studies"));
       }
     });

@@ -613,6 +613,27 @@ qint64 TDbQuery::Int(int column) const {
   return sqlite3_column_int64(m_stmt, column);
 }
 
+qint64 TDbQuery::IntIn(int column, qint64 min, qint64 max) const {
+  const QVariant value = Value(column);
+  bool whole = true;
+  qint64 number = 0;
+  if (value.typeId() == QMetaType::Double) {
+    const double real = value.toDouble();
+    whole = real >= double(min) && real <= double(max) && real == double(qint64(real));
+    number = whole ? qint64(real) : 0;
+  } else if (value.isValid()) {
+    number = value.toLongLong(&whole);
+  }
+  if (!whole || number < min || number > max)
+    throw EDatabaseError(QStringLiteral("%1 = %2 is outside %3 to %4 in %5")
+                             .arg(QString::fromUtf8(sqlite3_column_name(m_stmt, column)), value.toString())
+                             .arg(min)
+                             .arg(max)
+                             .arg(QString::fromUtf8(sqlite3_sql(m_stmt))),
+                         ValueRangeCode);
+  return number;
+}
+
 QString TDbQuery::Text(int column) const {
   if (!m_hasRow || column < 0 || column >= ColumnCount())
     throw EDatabaseError(QStringLiteral("No row or column to read"), SQLITE_MISUSE);

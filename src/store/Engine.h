@@ -41,6 +41,8 @@ private:
 // The code of a damage error found by reading: an index that gives rows its key does not match.
 // SQLite's own code for a damaged index (SQLITE_CORRUPT_INDEX).
 constexpr int StaleIndexCode = 779;
+// The code of a value outside what its column may hold (SQLite's SQLITE_MISMATCH).
+constexpr int ValueRangeCode = 20;
 
 // One entry of a field-definition string "name,type,length,decimals;".
 struct TFieldDef {
@@ -182,6 +184,12 @@ public:
   QDateTime Timestamp(const QString &name) const { return TimestampFromDb(Text(name)); }
   QVariant Value(int column) const;
   qint64 Int(int column) const;
+  // An integer column that must lie within [min, max]: a value outside it (or a number that is
+  // not whole) throws a value error, so it is never narrowed or wrapped. NULL reads as 0.
+  qint64 IntIn(const QString &name, qint64 min, qint64 max) const {
+    return IntIn(RequireColumn(name), min, max);
+  }
+  qint64 IntIn(int column, qint64 min, qint64 max) const;
   QString Text(int column) const;
 
 private:

@@ -63,14 +63,15 @@ void TMonthData::Load(const TMonth &month) {
         return true;
       };
       const bool found = readMonth(shown, [this](TDbQuery &query) {
-        Rollover = qint32(query.Int(QStringLiteral("Rollover")));
+        Rollover = qint32(query.IntIn(QStringLiteral("Rollover"), -TLimits::Rollover, TLimits::Rollover));
         Notes = query.Text(QStringLiteral("Notes"));
-        Goal = qint32(query.Int(QStringLiteral("Goal")));
+        Goal = qint32(query.IntIn(QStringLiteral("Goal"), 0, TLimits::Goal));
       });
       // A new month keeps last month's goal; the next save writes it under this month.
       if (!found && IsCurrentMonth(month))
-        readMonth(shown.addMonths(-1),
-                  [this](TDbQuery &query) { Goal = qint32(query.Int(QStringLiteral("Goal"))); });
+        readMonth(shown.addMonths(-1), [this](TDbQuery &query) {
+          Goal = qint32(query.IntIn(QStringLiteral("Goal"), 0, TLimits::Goal));
+        });
     });
   } catch (const EDatabaseError &) {
     Fail(opened ? TTableError::Read : TTableError::Open);
@@ -140,7 +141,7 @@ void TMonthData::LoadRollovers(const TMonthRange &range, TRollovers &rollovers) 
       if (index >= TTotals::MaxMonths)
         break;
       if (index >= 0)
-        rollovers[size_t(index)] = qint32(query.Int(1));
+        rollovers[size_t(index)] = qint32(query.IntIn(1, -TLimits::Rollover, TLimits::Rollover));
     }
   });
 }

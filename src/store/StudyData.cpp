@@ -75,7 +75,7 @@ void TStudyData::Load() {
       study.Name = query->Text(QStringLiteral("Name"));
       study.Address = query->Text(QStringLiteral("Address"));
       study.Memo = query->Text(QStringLiteral("Memo"));
-      study.ID = qint32(query->Int(QStringLiteral("ID")));
+      study.ID = qint32(query->IntIn(QStringLiteral("ID"), 1, TLimits::StudyId));
       study.Deleted = query->Bool(QStringLiteral("Deleted"));
       study.TimeHeld = query->Text(QStringLiteral("TimeHeld"));
       study.Publication = query->Text(QStringLiteral("Publication"));

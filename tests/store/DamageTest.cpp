@@ -292,3 +292,107 @@ TEST_F(DamageTest, AnIndexTooDamagedToDropIsMendedInPlaceUnderTheLock) {
 }
 
 #endif
+
+TEST(ValueRange, NumbersOutsideWhatTheProgramWritesReadAsAReadFailure) {
+  struct TCase {
+    const char *Name;
+    const TTableDef &Def;
+    QString Row;
+    std::function<void(TDayData &, TMonthData &, TStudyData &, TUserData &)> Read;
+    const TTableDef &Reported;
+  };
+  const auto loadMarch = [](TDayData &days, TMonthData &, TStudyData &, TUserData &) {
+    days.LoadDays({2011, 3});
+  };
+  const auto rangeTotals = [](TDayData &days, TMonthData &, TStudyData &, TUserData &) {
+    days.CalcRangeTotals({{2010, 4}, {2011, 3}});
+  };
+  const auto loadMonth = [](TDayData &, TMonthData &months, TStudyData &, TUserData &) {
+    months.Load({2011, 3});
+  };
+  const auto monthTotals = [](TDayData &days, TMonthData &, TStudyData &, TUserData &) {
+    days.CalcMonthTotals({2011, 3});
+  };
+  const QString largest = QStringLiteral("9223372036854775807");
+  const TCase cases[] = {
+      {"largest hours, month", DaysTableDef(),
+       QStringLiteral("INSERT INTO \"Days\" (Date, Hours) VALUES ('2011-03-15', %1)").arg(largest), loadMarch,
+       DaysTableDef()},
+      {"largest hours, totals", DaysTableDef(),
+       QStringLiteral("INSERT INTO \"Days\" (Date, Hours) VALUES ('2011-03-15', %1)").arg(largest),
+       rangeTotals, DaysTableDef()},
+      {"5e9 books", DaysTableDef(),
+       QStringLiteral("INSERT INTO \"Days\" (Date, Books) VALUES ('2011-03-15', 5e9)"), loadMarch,
+       DaysTableDef()},
+      {"5e9 books, totals", DaysTableDef(),
+       QStringLiteral("INSERT INTO \"Days\" (Date, Books) VALUES ('2011-03-15', 5000000000)"), monthTotals,
+       DaysTableDef()},
+      {"negative minutes", DaysTableDef(),
+       QStringLiteral("INSERT INTO \"Days\" (Date, Minutes) VALUES ('2011-03-15', -1)"), loadMarch,
+       DaysTableDef()},
+      {"5e9 goal", MonthsTableDef(),
+       QStringLiteral("INSERT INTO \"Months\" (Date, Goal) VALUES ('2011-03-01', 5000000000)"), loadMonth,
+       MonthsTableDef()},
+      {"largest rollover, totals", MonthsTableDef(),
+       QStringLiteral("INSERT INTO \"Months\" (Date, Rollover) VALUES ('2011-03-01', %1)").arg(largest),
+       monthTotals, MonthsTableDef()},
+      {"5e9 study ID", StudiesTableDef(),
+       QStringLiteral("INSERT INTO \"Studies\" (ID, Name) VALUES (5000000000, 'Carl')"),
+       [](TDayData &, TMonthData &, TStudyData &studies, TUserData &) { studies.Load(); }, StudiesTableDef()},
+      {"5e9 scan", UserTableDef(), QStringLiteral("INSERT INTO \"User\" (Scan) VALUES (5000000000)"),
+       [](TDayData &, TMonthData &, TStudyData &, TUserData &user) { user.Load(); }, UserTableDef()},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTempFolder folder;
+    TFakeStoreOwner owner(folder.path());
+    TDayData days(owner);
+    TMonthData months(owner, days);
+    TStudyData studies(owner);
+    TUserData user(owner);
+    for (TBaseData *data : std::initializer_list<TBaseData *>{&days, &months, &studies, &user})
+      ASSERT_TRUE(data->Prepare());
+    ExecOn(folder.path(), c.Def, c.Row);
+    EXPECT_NO_THROW(c.Read(days, months, studies, user));
+    EXPECT_EQ(owner.Errors,
+              QStringList{TableErrorText(TTableError::Read, QStringLiteral("Ann ") + c.Reported.Suffix)});
+    EXPECT_TRUE(owner.Failed());
+    // Nothing wrapped into the records or totals.
+    for (const TDay &day : days.Days)
+      EXPECT_TRUE(day.IsEmpty());
+    EXPECT_EQ(days.MonthTotals->Grand.Hours, 0);
+    EXPECT_EQ(days.RangeTotals->Grand.Books, 0);
+    EXPECT_EQ(months.Goal, 0);
+  }
+}
+
+TEST(ValueRange, TheLargestValuesTheProgramWritesAddUpWithoutOverflow) {
+  // Every day of 240 months at the top of every field.
+  TTempFolder folder;
+  TFakeStoreOwner owner(folder.path());
+  TDayData days(owner);
+  TMonthData months(owner, days);
+  ASSERT_TRUE(days.Prepare());
+  ASSERT_TRUE(months.Prepare());
+  {
+    TDbTable table(TablePath(folder.path(), DaysTableDef()), QStringLiteral("Days"));
+    TDbTransaction transaction(table);
+    TDbQuery insert(table,
+                    QStringLiteral("INSERT INTO \"Days\" (Date, Hours, Minutes, Magazines, Books, Brochures, "
+                                   "Subscriptions, ReturnVisits, Tracts, Miscellaneous, VideoShowings) "
+                                   "VALUES (?1, 999, 59, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999)"));
+    for (QDate d(1991, 1, 1); d < QDate(2011, 1, 1); d = d.addDays(1)) {
+      insert.Reset();
+      insert.Bind(1, d);
+      insert.Exec();
+    }
+    transaction.Commit();
+  }
+  days.CalcRangeTotals({{1991, 1}, {2010, 12}});
+  EXPECT_TRUE(owner.Errors.isEmpty());
+  const qint64 dayCount = QDate(1991, 1, 1).daysTo(QDate(2011, 1, 1));
+  EXPECT_EQ(days.RangeTotals->Count, 240);
+  EXPECT_EQ(days.RangeTotals->Grand.Books, dayCount * 9999);
+  EXPECT_EQ(qint64(days.RangeTotals->Grand.Hours) * 60 + days.RangeTotals->Grand.Minutes,
+            dayCount * (999 * 60 + 59));
+}
