@@ -60,8 +60,17 @@ void AddCounts(TBaseDay &to, const TBaseDay &from) {
 
 } // namespace
 
-void FillTotals(TTotals &totals, const TMonthRange &range, bool includeFuture, const QDate &today,
+TMonthRange KeptRange(const TMonthRange &range) {
+  if (range.Count() <= TTotals::MaxMonths)
+    return range;
+  return {range.Last.AddMonths(-(TTotals::MaxMonths - 1)), range.Last};
+}
+
+void FillTotals(TTotals &totals, const TMonthRange &givenRange, bool includeFuture, const QDate &today,
                 const QList<TMonthSums> &sums, const TRollovers &rollovers) {
+  // A range longer than the totals hold keeps its newest months, and FutureMonths is counted on
+  // what is kept.
+  const TMonthRange range = KeptRange(givenRange);
   const int firstYear = range.First.Year, firstMonth = range.First.Month;
   const int lastYear = range.Last.Year, lastMonth = range.Last.Month;
   totals.Reset();
@@ -71,9 +80,6 @@ void FillTotals(TTotals &totals, const TMonthRange &range, bool includeFuture, c
   totals.FutureMonths = std::clamp(totals.Count - current - 1, 0, std::max(totals.Count, 0));
   if (!includeFuture)
     totals.Count -= totals.FutureMonths;
-  // Callers keep their ranges within 240 months; a longer one is totalled up to what fits, so
-  // no reader of Count walks past the months that exist.
-  totals.Count = std::min(totals.Count, int(TTotals::MaxMonths));
 
   for (const TMonthSums &row : sums) {
     if (row.Index < 0 || row.Index >= TTotals::MaxMonths)
@@ -296,7 +302,8 @@ bool TDayData::ReadRange(const TMonthRange &range, QList<TMonthSums> &sums, TRol
   return true;
 }
 
-void TDayData::CalcTotals(TTotals &totals, const TMonthRange &range, bool includeFuture) {
+void TDayData::CalcTotals(TTotals &totals, const TMonthRange &givenRange, bool includeFuture) {
+  const TMonthRange range = KeptRange(givenRange);
   QList<TMonthSums> sums;
   TRollovers rollovers{};
   if (!ReadRange(range, sums, rollovers)) {
@@ -314,7 +321,8 @@ void TDayData::CalcMonthTotals(const TMonth &month) {
   CalcTotals(*MonthTotals, TMonthRange::Single(month), true);
 }
 
-void TDayData::CalcRangeTotals(const TMonthRange &range) {
+void TDayData::CalcRangeTotals(const TMonthRange &givenRange) {
+  const TMonthRange range = KeptRange(givenRange);
   // Both totals come from the same rows; read them once.
   QList<TMonthSums> sums;
   TRollovers rollovers{};
