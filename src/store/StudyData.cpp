@@ -5,6 +5,7 @@
 #include "General.h"
 #include "StoreTree.h"
 
+#include <QLocale>
 #include <algorithm>
 #include <vector>
 
@@ -31,6 +32,15 @@ template <class F> void ForEachEntry(const QString &studies, F &&visit) {
 }
 
 } // namespace
+
+TStudyNameOrder::TStudyNameOrder() : m_collator(QLocale()) {
+  m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+}
+
+bool TStudyNameOrder::operator()(const QString &a, const QString &b) const {
+  const int order = m_collator.compare(a, b);
+  return order != 0 ? order < 0 : a < b;
+}
 
 QStringList StudyEntries(const QString &studies) {
   QStringList entries;
@@ -59,32 +69,39 @@ void TStudyData::Load() {
   std::unique_ptr<TDbQuery> query;
   try {
     table = OpenTable();
-    // Name order as the user reads it: "adam" before "Bob"; names equal but for case in a fixed
-    // order among themselves.
-    query = std::make_unique<TDbQuery>(*table,
-                                       QStringLiteral("SELECT * FROM ") + QuotedTableName() +
-                                           QStringLiteral(" ORDER BY Name COLLATE NOCASE ASC, Name ASC ;"));
+    query = std::make_unique<TDbQuery>(*table, QStringLiteral("SELECT * FROM ") + QuotedTableName() +
+                                                   QStringLiteral(" ORDER BY ID ASC ;"));
   } catch (const EDatabaseError &) {
     Fail(TTableError::Open);
     return;
   }
+  std::vector<TStudy> all;
   try {
-    // The list holds at most 1024 studies; rows past that are left in the table.
-    while (Count < MaxStudies && query->Next()) {
-      TStudy &study = Studies[Count + 1];
+    while (query->Next()) {
+      TStudy study;
       study.Name = query->Text(QStringLiteral("Name"));
       study.Address = query->Text(QStringLiteral("Address"));
       study.Memo = query->Text(QStringLiteral("Memo"));
-      study.ID = qint32(query->Int(QStringLiteral("ID")));
+      study.ID = qint32(query->IntIn(QStringLiteral("ID"), 1, TLimits::StudyId));
       study.Deleted = query->Bool(QStringLiteral("Deleted"));
       study.TimeHeld = query->Text(QStringLiteral("TimeHeld"));
       study.Publication = query->Text(QStringLiteral("Publication"));
-      ++Count;
+      all.push_back(std::move(study));
     }
   } catch (const EDatabaseError &) {
     query.reset();
     table.reset();
     Fail(TTableError::Read);
+    return;
+  }
+  // The list holds the first 1024 in name order; rows past that are left in the table.
+  const TStudyNameOrder order;
+  std::stable_sort(all.begin(), all.end(),
+                   [&order](const TStudy &a, const TStudy &b) { return order(a.Name, b.Name); });
+  for (TStudy &study : all) {
+    if (Count == MaxStudies)
+      break;
+    Studies[++Count] = std::move(study);
   }
 }
 
@@ -307,7 +324,6 @@ QStringList TStudyData::NamesOf(const QString &studies) const {
     if (!names.contains(name))
       names.append(name);
   }
-  std::sort(names.begin(), names.end(),
-            [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  std::sort(names.begin(), names.end(), TStudyNameOrder());
   return names;
 }

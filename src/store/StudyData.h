@@ -3,6 +3,7 @@
 #include "BaseData.h"
 #include "DayData.h"
 
+#include <QCollator>
 #include <QString>
 #include <QStringList>
 
@@ -87,6 +88,17 @@ private:
   // Adds the New Study node and the shown studies; manage nodes get a placeholder child.
   void FillTree(TStoreTree &tree, bool forManage) const;
   bool IsListed(const TStudy &study) const;
+};
+
+// Name order as the user reads it: the locale's collation without regard to case ("adam" before
+// "Bob", "Émile" before "Zoé"); names equal but for case in a fixed order among themselves.
+class TStudyNameOrder {
+public:
+  TStudyNameOrder();
+  bool operator()(const QString &a, const QString &b) const;
+
+private:
+  QCollator m_collator;
 };
 
 // The entries of a Studies text in order.

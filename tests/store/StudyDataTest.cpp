@@ -270,3 +270,31 @@ TEST_F(StudyDataTest, RefusedWriteLeavesTheNewStudyWithoutId) {
 }
 
 } // namespace
+
+TEST_F(StudyDataTest, NamesSortByTheLocalesCollationInTheListTheCutAndTheNames) {
+  const TLocaleOverride locale(QLocale(QStringLiteral("fr_FR")));
+  Studies.Load();
+  // 1022 names starting "B", and three that code point order puts after them all.
+  {
+    TDbTable table(TablePath(Dir(), StudiesTableDef()), QStringLiteral("Studies"));
+    TDbTransaction transaction(table);
+    for (const QString &name : {QStringLiteral("Zoé"), QStringLiteral("Émile"), QStringLiteral("élodie")})
+      table.Exec(QStringLiteral("INSERT INTO \"Studies\" (Name) VALUES (?1)"), {name});
+    for (int i = 0; i < 1022; ++i)
+      table.Exec(QStringLiteral("INSERT INTO \"Studies\" (Name) VALUES (?1)"),
+                 {QStringLiteral("B%1").arg(i, 4, 10, QLatin1Char('0'))});
+    transaction.Commit();
+  }
+  TStudyData full(Owner);
+  full.Load();
+  ASSERT_EQ(full.Count, 1024);
+  EXPECT_EQ(full.Studies[1022].Name, QStringLiteral("B1021"));
+  EXPECT_EQ(full.Studies[1023].Name, QStringLiteral("élodie"));
+  EXPECT_EQ(full.Studies[1024].Name, QStringLiteral("Émile")) << "Zoé is the one the cut leaves out";
+
+  const QString text = QString::number(full.Studies[1024].ID) + QStringLiteral("|") +
+                       QString::number(full.Studies[1].ID) + QStringLiteral("|") +
+                       QString::number(full.Studies[1023].ID) + QStringLiteral("|");
+  EXPECT_EQ(full.NamesOf(text),
+            (QStringList{QStringLiteral("B0000"), QStringLiteral("élodie"), QStringLiteral("Émile")}));
+}
