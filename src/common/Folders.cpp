@@ -432,6 +432,9 @@ TRenameUserResult RenameUserFiles(const QString &oldName, const QString &newName
     if (EntryExists(TablePath(folder, newName, QLatin1String(table))))
       return TRenameUserResult::NameTaken;
   }
+  // Users are told apart without regard to case, also where file names are not.
+  if (ContainsName(GetUserNames(folder), newName))
+    return TRenameUserResult::NameTaken;
 
   if (!WriteMoveMarker(folder, move))
     return TRenameUserResult::Failed;

@@ -265,6 +265,12 @@ TEST_F(FoldersTest, RenameOntoAnyTableOfTheNewNameIsRefused) {
     EXPECT_EQ(ReadTestFile(folder.file(QStringLiteral("Bob (%1).adt").arg(Latin1(table)))),
               QByteArray("bob"));
   }
+  // A user whose name differs only in case is the same user.
+  Config.DataFolder = Data();
+  Touch(Data(), TableSet(QStringLiteral("Ann")) + TableSet(QStringLiteral("Bob")));
+  const QStringList before = FilesIn(Data());
+  EXPECT_EQ(RenameUserFiles(QStringLiteral("Ann"), QStringLiteral("BOB")), TRenameUserResult::NameTaken);
+  EXPECT_EQ(FilesIn(Data()), before);
 }
 
 TEST_F(FoldersTest, ARenameCutShortIsSettledUnderOneName) {
