@@ -461,9 +461,8 @@ QString RenameUserMessage(TRenameUserResult result, const QString &newName) {
                                        "Unable to rename the user; its data files could not be found.");
   case TRenameUserResult::NameTaken:
     return QCoreApplication::translate(
-               "Folders",
-               "Unable to rename the user; data files named \"%1\" already exist in the data folder. "
-               "You must use a unique name for each user.")
+               "Folders", "Unable to rename the user; the data folder already holds a user or data "
+                          "files named \"%1\". You must use a unique name for each user.")
         .arg(newName);
   case TRenameUserResult::Failed:
     return QCoreApplication::translate(
