@@ -52,6 +52,15 @@ std::unique_ptr<TDbTable> TBaseData::OpenTable(TOpenMode mode) const {
   return std::make_unique<TDbTable>(TableFileName(), m_kind, mode);
 }
 
+std::unique_ptr<TDbTable> TBaseData::OpenForSave() const {
+  try {
+    return OpenTable();
+  } catch (const EDatabaseError &) {
+    Fail(TTableError::Open);
+    return nullptr;
+  }
+}
+
 void TBaseData::ShowError(TTableError error) const {
   Owner.ShowTableError(TableErrorText(error, TableName()));
 }

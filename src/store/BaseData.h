@@ -54,6 +54,9 @@ public:
 
   // Opens the table file; throws EDatabaseError.
   std::unique_ptr<TDbTable> OpenTable(TOpenMode mode = TOpenMode::Shared) const;
+  // Opens the table for a save; a table that will not open is reported and closes the window
+  // like any other table failure, and gives nullptr.
+  std::unique_ptr<TDbTable> OpenForSave() const;
 
   // Shows a table failure through the owner.
   void ShowError(TTableError error) const;

@@ -136,9 +136,9 @@ void TDayData::SaveDay(const QDate &date, const TBaseDay &record) {
     }
   }
 
-  // Opening is not guarded: a table that opened a moment ago for the month and now will not is a
-  // fault for the general error handling.
-  auto table = OpenTable();
+  auto table = OpenForSave();
+  if (!table)
+    return;
   try {
     const TBaseDay &rec = record;
     TDbTransaction transaction(*table);

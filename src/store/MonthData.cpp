@@ -92,8 +92,9 @@ void TMonthData::Save(const TMonth &month) {
   Owner.ShowProgress(QStringLiteral("Saving Month data..."));
   if (!month.IsValid())
     return;
-  // Opening is not guarded: a failure here is for the general error handling.
-  auto table = OpenTable();
+  auto table = OpenForSave();
+  if (!table)
+    return;
   try {
     TDbTransaction transaction(*table);
     WriteMonth(*table, month);

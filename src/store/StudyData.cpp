@@ -92,8 +92,9 @@ void TStudyData::Save(int i) {
   if (Owner.Failed() || i < 1 || i > MaxStudies)
     return;
   Owner.ShowProgress(QStringLiteral("Saving Study data..."));
-  // Opening is not guarded: a failure here is for the general error handling.
-  auto table = OpenTable();
+  auto table = OpenForSave();
+  if (!table)
+    return;
   TStudy &study = Studies[i];
   try {
     const QVariantList values{study.Name,     study.Address,     study.Memo, study.Deleted,
@@ -115,6 +116,38 @@ void TStudyData::Save(int i) {
     table.reset();
     Fail(TTableError::Write);
   }
+}
+
+int TStudyData::Add(const TStudy &study) {
+  if (Owner.Failed() || Count >= MaxStudies)
+    return 0;
+  const int i = ++Count;
+  TStudy &entry = Studies[i];
+  entry = study;
+  entry.ID = -1;
+  Save(i);
+  if (entry.ID <= 0) {
+    entry = TStudy();
+    --Count;
+    return 0;
+  }
+  return i;
+}
+
+bool TStudyData::Update(int position, const TStudy &study) {
+  if (Owner.Failed() || position < 1 || position > Count)
+    return false;
+  TStudy &entry = Studies[position];
+  const TStudy before = entry;
+  const qint32 id = entry.ID;
+  entry = study;
+  entry.ID = id;
+  Save(position);
+  if (Owner.Failed()) {
+    entry = before;
+    return false;
+  }
+  return true;
 }
 
 QString TStudyData::NodeTextOf(const QString &name, const QString &colorHtml) {
@@ -234,8 +267,9 @@ QString TStudyData::EncodeTicked(const TStoreTree &tree) const {
     const QString text = tree.NodeText(node);
     if (text == newStudy || !tree.HasCheckBox(node) || !tree.IsTicked(node))
       continue;
+    // A study that was never written has no ID for a day to hold.
     const TStudyLookup found = FindByNodeText(text);
-    if (found.Found())
+    if (found.Found() && found.ID > 0)
       result += QString::number(found.ID) + QLatin1Char('|');
   }
   return result;

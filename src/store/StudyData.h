@@ -44,6 +44,12 @@ public:
   void Load();
   // Writes study i: a new one (ID -1) is appended and gets the ID the table gives it.
   void Save(int i);
+  // Appends the study as a new one and writes it: its position, or 0 when the list is full or
+  // the write failed (then the entry goes again, so no study without an ID stays in the list).
+  int Add(const TStudy &study);
+  // Rewrites the texts and the hidden flag of the study at the position, keeping its ID; true
+  // when written.
+  bool Update(int position, const TStudy &study);
 
   // The HTML of a study's node: its name as an "edit" link, grey while hidden.
   QString NodeText(int i, const TStoreTree &tree) const;

@@ -318,8 +318,9 @@ void TMonthData::TransferMinutes(const TMonth &month) {
   const QDate previous = month.AddMonths(-1).FirstDay();
   Owner.ShowProgress(QStringLiteral("Saving Month data..."));
 
-  // Opening is not guarded, as for every save.
-  auto table = OpenTable();
+  auto table = OpenForSave();
+  if (!table)
+    return;
   const qint32 before = Rollover;
   try {
     // Both months or neither: a half-done transfer would count the minutes twice or lose them.

@@ -19,6 +19,14 @@ void TUserData::Clear() {
 }
 
 void TUserData::Load() {
+  LoadRecord();
+  if (Owner.Failed())
+    return;
+  ScanDatabase();
+  CompactDatabase();
+}
+
+void TUserData::LoadRecord() {
   if (Owner.Failed())
     return;
   Owner.ShowProgress(QStringLiteral("Loading User data..."));
@@ -49,18 +57,16 @@ void TUserData::Load() {
   } catch (const EDatabaseError &) {
     table.reset();
     Fail(TTableError::Read);
-    return;
   }
-  table.reset();
-  ScanDatabase();
-  CompactDatabase();
 }
 
 void TUserData::Save() {
   if (Owner.Failed())
     return;
   Owner.ShowProgress(QStringLiteral("Saving User data..."));
-  auto table = OpenTable();
+  auto table = OpenForSave();
+  if (!table)
+    return;
   try {
     TDbTransaction transaction(*table);
     const QVariantList values = {Auth, Scan, GetFileVersionText(), static_cast<int>(LastRange), Now()};

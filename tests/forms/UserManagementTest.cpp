@@ -345,9 +345,8 @@ TEST_F(UserManagement, RenameAnOpenProtectedUser) {
 TEST_F(UserManagement, RenameThatCannotHappenReopensTheOldUser) {
   StartMain();
   MakeUsers({QStringLiteral("Ann")});
-  // A file set this large is not one user's tables, so nothing is renamed.
-  for (int i = 0; i < 32; ++i)
-    WriteTestFile(DataFile(QStringLiteral("Ann (extra %1).adt").arg(i)), "x");
+  // A table left under the new name, without a user, keeps the user from being renamed onto it.
+  WriteTestFile(DataFile(QStringLiteral("Anna (Days).adt")), "x");
   ASSERT_TRUE(Main().OpenUserWindow(QStringLiteral("Ann")));
   AnswerDialog<Tfrm_RenameUser>([](Tfrm_RenameUser &dialog) {
     Tick(dialog.tree_Users, QStringLiteral("Ann"));
