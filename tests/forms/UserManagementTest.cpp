@@ -636,7 +636,11 @@ TEST_F(UserManagement, FindSearchesTheNotesAndBeepsWhenNothingIsFound) {
   next->click();
   EXPECT_EQ(beeps, 1);
   SetBeepHandler({});
-  find->close();
+  // The dialog goes with the window whose notes it searches.
+  QPointer<QDialog> guard(find);
+  ASSERT_TRUE(Main().CloseUserWindow(QStringLiteral("Ann")));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(guard.isNull());
 }
 
 TEST_F(UserManagement, WindowCommandsArrangeTheUserWindows) {
