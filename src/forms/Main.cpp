@@ -229,6 +229,8 @@ bool Tfrm_Main::StartUp(const TStartOptions &options) {
     return false;
   }
   CreateBackupsFolder();
+  // A rename or delete that a crash cut short is settled before anyone sees the users.
+  RecoverInterruptedRename();
 
   const QString legacy = options.legacyFolder.isEmpty() ? GetLegacyFolder() : options.legacyFolder;
   if (MigrateLegacyData(legacy)) {
