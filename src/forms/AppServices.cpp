@@ -3,6 +3,9 @@
 #include "HelpWindow.h"
 #include "Main.h"
 
+#include <QCursor>
+#include <QMenu>
+
 Tfrm_User *FindUserWindow(const QString &name) {
   return frm_Main ? frm_Main->FindUserWindow(name) : nullptr;
 }
@@ -43,4 +46,12 @@ void RefreshUserList() {
 
 int UserCount() {
   return frm_Main ? frm_Main->UserCount : 0;
+}
+
+void AttachEditMenu(QWidget *widget) {
+  widget->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(widget, &QWidget::customContextMenuRequested, widget, [] {
+    if (frm_Main && frm_Main->mnu_Edit)
+      frm_Main->mnu_Edit->popup(QCursor::pos());
+  });
 }

@@ -23,6 +23,10 @@ QMdiArea *UserWindowArea();
 // The user window calls it when it is activated and when its page changes.
 void UpdateEditActions();
 
+// Right clicks on the widget pop up the main window's Edit menu rather than the widget's own
+// (the notes, the slip pictures, the chart and the review).
+void AttachEditMenu(QWidget *widget);
+
 // Opens the help window at a topic (1006 start without users, 1012 preferences, 1015 restore)
 // or at its contents.
 void ShowHelpTopic(QWidget *owner, int context);

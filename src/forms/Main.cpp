@@ -126,7 +126,7 @@ template <class TOp> void WithEditControl(QWidget *widget, TOp op) {
 // the text is not there.
 class TFindDialog : public QDialog {
 public:
-  TFindDialog(QTextEdit *editor, QWidget *owner) : QDialog(owner), m_editor(editor) {
+  TFindDialog(Tfrm_User *user, QWidget *owner) : QDialog(owner), m_user(user) {
     setObjectName(QStringLiteral("dlg_Find"));
     setWindowTitle(QObject::tr("Find"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -161,13 +161,13 @@ public:
     layout->addLayout(buttons);
     connect(cmd_FindNext, &QPushButton::clicked, this, [this] { FindNext(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::close);
-    const QString selected = editor->textCursor().selectedText();
+    const QString selected = user->selectedNotesText();
     if (!selected.isEmpty() && !selected.contains(QChar::ParagraphSeparator))
       txt_Find->setText(selected);
   }
 
   bool FindNext() {
-    if (!m_editor || txt_Find->text().isEmpty())
+    if (!m_user || txt_Find->text().isEmpty())
       return false;
     QTextDocument::FindFlags flags;
     if (chk_MatchCase->isChecked())
@@ -176,7 +176,7 @@ public:
       flags |= QTextDocument::FindWholeWords;
     if (chk_Up->isChecked())
       flags |= QTextDocument::FindBackward;
-    if (m_editor->find(txt_Find->text(), flags))
+    if (m_user->findInNotes(txt_Find->text(), flags))
       return true;
     Beep();
     return false;
@@ -189,7 +189,7 @@ public:
   QPushButton *cmd_FindNext;
 
 private:
-  QPointer<QTextEdit> m_editor;
+  QPointer<Tfrm_User> m_user;
 };
 
 } // namespace
@@ -877,23 +877,7 @@ void Tfrm_Main::ApplySettings() {
   for (Tfrm_User *user : UserWindows()) {
     if (user->Failed())
       continue;
-    if (user->page_Control && user->tab_StudyReport)
-      user->page_Control->setTabVisible(user->page_Control->indexOf(user->tab_StudyReport),
-                                        Config.ShowStudyReports);
-    if (fontChanged) {
-      QFont f = user->font();
-      f.setPointSize(size);
-      user->setFont(f);
-      if (user->rich_Notes) {
-        QFont notes = user->rich_Notes->font();
-        notes.setPointSize(size + 2);
-        user->rich_Notes->setFont(notes);
-      }
-      user->SizeToolbarPanels();
-      user->RefreshRangeViews();
-    }
-    user->RefreshMonthViews();
-    user->FillManageTree();
+    user->applySettings();
     if (auto *sub = qobject_cast<QMdiSubWindow *>(user->parentWidget())) {
       if (Config.MaximizeUsers)
         sub->showMaximized();
@@ -975,18 +959,6 @@ bool Tfrm_Main::OpenUserWindow(const QString &name) {
       UpdateEditActions();
     });
   });
-  if (user->page_Control && user->tab_StudyReport)
-    user->page_Control->setTabVisible(user->page_Control->indexOf(user->tab_StudyReport),
-                                      Config.ShowStudyReports);
-  for (QWidget *panel :
-       {static_cast<QWidget *>(user->pan_CalMonth), static_cast<QWidget *>(user->pan_RangeMonth1),
-        static_cast<QWidget *>(user->pan_RangeMonth2)}) {
-    if (panel) {
-      QFont bold = panel->font();
-      bold.setBold(true);
-      panel->setFont(bold);
-    }
-  }
   const bool loaded = user->LoadUser();
   if (!guard || !loaded || guard->Failed() || !guard->Unlocked()) {
     if (guard)
@@ -997,10 +969,6 @@ bool Tfrm_Main::OpenUserWindow(const QString &name) {
     return false;
   }
   act_File_Print->setEnabled(true);
-  if (user->toolbar_Month)
-    user->toolbar_Month->setVisible(true);
-  if (user->page_Control)
-    user->page_Control->setVisible(true);
   if (Config.MaximizeUsers)
     sub->showMaximized();
   else
@@ -1204,10 +1172,8 @@ void Tfrm_Main::UpdateStandardEditActions() {
 
 void Tfrm_Main::UpdateEditActions() {
   Tfrm_User *user = ActiveUserWindow();
-  QWidget *page = user && user->page_Control ? user->page_Control->currentWidget() : nullptr;
-  const bool imagePage =
-      page && (page == user->tab_ServiceReport || page == user->tab_StudyReport || page == user->tab_Chart);
-  const bool notesPage = page && page == user->tab_Notes;
+  const bool imagePage = user && user->hasCopyableImage();
+  const bool notesPage = user && user->currentTab() == Tfrm_User::TUserTab::Notes;
   toolbar_Main->setUpdatesEnabled(false);
   act_Edit_Copy->setVisible(!imagePage);
   act_Edit_Copy->setShortcut(imagePage ? QKeySequence() : QKeySequence(Qt::CTRL | Qt::Key_C));
@@ -1220,22 +1186,18 @@ void Tfrm_Main::UpdateEditActions() {
 
 void Tfrm_Main::act_Edit_Insert_DateExecute() {
   Tfrm_User *user = ActiveUserWindow();
-  if (!user || !user->page_Control || user->page_Control->currentWidget() != user->tab_Notes ||
-      !user->rich_Notes)
+  if (!user || user->currentTab() != Tfrm_User::TUserTab::Notes)
     return;
-  const QString date = QLocale().toString(Today(), QLocale::LongFormat);
-  QTextCursor cursor = user->rich_Notes->textCursor();
-  cursor.insertText(date);
-  user->rich_Notes->setTextCursor(cursor);
+  user->insertNotesText(QLocale().toString(Today(), QLocale::LongFormat));
 }
 
 void Tfrm_Main::act_Edit_FindExecute() {
   Tfrm_User *user = ActiveUserWindow();
-  if (!user || !user->rich_Notes)
+  if (!user)
     return;
   if (m_findDialog)
     m_findDialog->close();
-  auto *dialog = new TFindDialog(user->rich_Notes, this);
+  auto *dialog = new TFindDialog(user, this);
   m_findDialog = dialog;
   dialog->show();
   dialog->raise();

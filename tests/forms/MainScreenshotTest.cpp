@@ -17,6 +17,7 @@
 #include "UserTree.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -27,6 +28,11 @@
 #include <QTextEdit>
 
 namespace {
+
+// The notes editor of a user window, found by its name.
+QTextEdit *NotesOf(Tfrm_User *user) {
+  return user->findChild<QTextEdit *>(QStringLiteral("rich_Notes"));
+}
 
 void Save(QWidget *widget, const QString &folder, const QString &name) {
   QApplication::processEvents();
@@ -143,9 +149,9 @@ TEST_F(MainScreenshots, MainWindowAndDialogs) {
   }
   {
     Tfrm_User *bob = FindUserWindow(QStringLiteral("Bob Jones"));
-    bob->page_Control->setCurrentWidget(bob->tab_Notes);
+    bob->setCurrentTab(Tfrm_User::TUserTab::Notes);
     UpdateEditActions();
-    bob->rich_Notes->setPlainText(QStringLiteral("Called on the Lees; left a brochure."));
+    NotesOf(bob)->setPlainText(QStringLiteral("Called on the Lees; left a brochure."));
     main.act_Edit_Find->trigger();
     ASSERT_NE(main.FindDialog(), nullptr);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(main.FindDialog()));

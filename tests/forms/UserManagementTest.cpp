@@ -25,6 +25,11 @@
 
 namespace {
 
+// The notes editor of a user window, found by its name.
+QTextEdit *NotesOf(Tfrm_User *user) {
+  return user->findChild<QTextEdit *>(QStringLiteral("rich_Notes"));
+}
+
 QTreeWidgetItem *NodeOf(THtmlTree *tree, const QString &name) {
   for (int i = 0; i < tree->topLevelItemCount(); ++i) {
     if (NodeUserName(tree->topLevelItem(i)) == name)
@@ -398,8 +403,8 @@ TEST_F(UserManagement, DeletingAnOpenUserClosesItsWindowFirst) {
   MakeUsers({QStringLiteral("Ann")});
   ASSERT_TRUE(Main().OpenUserWindow(QStringLiteral("Ann")));
   Tfrm_User *ann = FindUserWindow(QStringLiteral("Ann"));
-  ann->page_Control->setCurrentWidget(ann->tab_Notes);
-  ann->rich_Notes->setPlainText(QStringLiteral("Notes not yet saved"));
+  ann->setCurrentTab(Tfrm_User::TUserTab::Notes);
+  NotesOf(ann)->setPlainText(QStringLiteral("Notes not yet saved"));
   AnswerDialog<Tfrm_DeleteUser>([](Tfrm_DeleteUser &dialog) {
     Tick(dialog.tree_Users, QStringLiteral("Ann"));
     dialog.cmd_OK->click();
@@ -420,13 +425,13 @@ TEST_F(UserManagement, CloseUserWindowSavesTheMonthBeforeReturning) {
   MakeUsers({QStringLiteral("Ann")});
   ASSERT_TRUE(Main().OpenUserWindow(QStringLiteral("Ann")));
   Tfrm_User *ann = FindUserWindow(QStringLiteral("Ann"));
-  ann->page_Control->setCurrentWidget(ann->tab_Notes);
-  ann->rich_Notes->setPlainText(QStringLiteral("Kept"));
+  ann->setCurrentTab(Tfrm_User::TUserTab::Notes);
+  NotesOf(ann)->setPlainText(QStringLiteral("Kept"));
   EXPECT_TRUE(Main().CloseUserWindow(QStringLiteral("Ann")));
   EXPECT_EQ(FindUserWindow(QStringLiteral("Ann")), nullptr);
   EXPECT_FALSE(Main().CloseUserWindow(QStringLiteral("Ann")));
   ASSERT_TRUE(Main().OpenUserWindow(QStringLiteral("Ann")));
-  EXPECT_EQ(FindUserWindow(QStringLiteral("Ann"))->rich_Notes->toPlainText(), QStringLiteral("Kept"));
+  EXPECT_EQ(NotesOf(FindUserWindow(QStringLiteral("Ann")))->toPlainText(), QStringLiteral("Kept"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -437,20 +442,21 @@ TEST_F(UserManagement, EditCommandsFollowThePageOfTheActiveUser) {
   MakeUsers({QStringLiteral("Ann")});
   ASSERT_TRUE(Main().OpenUserWindow(QStringLiteral("Ann")));
   Tfrm_User *ann = FindUserWindow(QStringLiteral("Ann"));
+  using TTab = Tfrm_User::TUserTab;
   struct TCase {
-    QWidget *page;
+    TTab page;
     bool imagePage;
     bool notesPage;
   };
   const TCase cases[] = {
-      {ann->tab_Calendar, false, false},      {ann->tab_Notes, false, true},
-      {ann->tab_ServiceReport, true, false},  {ann->tab_StudyReport, true, false},
-      {ann->tab_ManageStudies, false, false}, {ann->tab_Chart, true, false},
-      {ann->tab_Review, false, false},
+      {TTab::Calendar, false, false},      {TTab::Notes, false, true},
+      {TTab::ServiceReport, true, false},  {TTab::StudyReport, true, false},
+      {TTab::ManageStudies, false, false}, {TTab::Chart, true, false},
+      {TTab::Review, false, false},
   };
   for (const TCase &c : cases) {
-    SCOPED_TRACE(ann->page_Control->tabText(ann->page_Control->indexOf(c.page)).toStdString());
-    ann->page_Control->setCurrentWidget(c.page);
+    SCOPED_TRACE(int(c.page));
+    ann->setCurrentTab(c.page);
     UpdateEditActions();
     EXPECT_EQ(Main().act_Edit_Copy->isVisible(), !c.imagePage);
     EXPECT_EQ(Main().act_Edit_Copy_Image->isVisible(), c.imagePage);
@@ -472,24 +478,24 @@ TEST_F(UserManagement, InsertDateInTheMiddleOfANote) {
   MakeUsers({QStringLiteral("Ann")});
   ASSERT_TRUE(Main().OpenUserWindow(QStringLiteral("Ann")));
   Tfrm_User *ann = FindUserWindow(QStringLiteral("Ann"));
-  ann->page_Control->setCurrentWidget(ann->tab_Notes);
+  ann->setCurrentTab(Tfrm_User::TUserTab::Notes);
   UpdateEditActions();
-  ann->rich_Notes->setPlainText(QStringLiteral("Met  at the door"));
-  QTextCursor cursor = ann->rich_Notes->textCursor();
+  NotesOf(ann)->setPlainText(QStringLiteral("Met  at the door"));
+  QTextCursor cursor = NotesOf(ann)->textCursor();
   cursor.setPosition(4);
-  ann->rich_Notes->setTextCursor(cursor);
+  NotesOf(ann)->setTextCursor(cursor);
   Main().act_Edit_Insert_Date->trigger();
   const QString date = QLocale().toString(QDate(2011, 3, 15), QLocale::LongFormat);
-  EXPECT_EQ(ann->rich_Notes->toPlainText(), QStringLiteral("Met ") + date + QStringLiteral(" at the door"));
-  EXPECT_EQ(ann->rich_Notes->textCursor().position(), 4 + date.size());
-  EXPECT_FALSE(ann->rich_Notes->textCursor().hasSelection());
+  EXPECT_EQ(NotesOf(ann)->toPlainText(), QStringLiteral("Met ") + date + QStringLiteral(" at the door"));
+  EXPECT_EQ(NotesOf(ann)->textCursor().position(), 4 + date.size());
+  EXPECT_FALSE(NotesOf(ann)->textCursor().hasSelection());
 
   // A selection is replaced by the date.
   cursor.setPosition(0);
   cursor.setPosition(3, QTextCursor::KeepAnchor);
-  ann->rich_Notes->setTextCursor(cursor);
+  NotesOf(ann)->setTextCursor(cursor);
   Main().act_Edit_Insert_Date->trigger();
-  EXPECT_TRUE(ann->rich_Notes->toPlainText().startsWith(date + QStringLiteral(" ") + date));
+  EXPECT_TRUE(NotesOf(ann)->toPlainText().startsWith(date + QStringLiteral(" ") + date));
 }
 
 TEST_F(UserManagement, FindSearchesTheNotesAndBeepsWhenNothingIsFound) {
@@ -497,9 +503,9 @@ TEST_F(UserManagement, FindSearchesTheNotesAndBeepsWhenNothingIsFound) {
   MakeUsers({QStringLiteral("Ann")});
   ASSERT_TRUE(Main().OpenUserWindow(QStringLiteral("Ann")));
   Tfrm_User *ann = FindUserWindow(QStringLiteral("Ann"));
-  ann->page_Control->setCurrentWidget(ann->tab_Notes);
+  ann->setCurrentTab(Tfrm_User::TUserTab::Notes);
   UpdateEditActions();
-  ann->rich_Notes->setPlainText(QStringLiteral("one two one"));
+  NotesOf(ann)->setPlainText(QStringLiteral("one two one"));
   int beeps = 0;
   SetBeepHandler([&beeps] { ++beeps; });
   Main().act_Edit_Find->trigger();
@@ -508,9 +514,9 @@ TEST_F(UserManagement, FindSearchesTheNotesAndBeepsWhenNothingIsFound) {
   find->findChild<QLineEdit *>(QStringLiteral("txt_Find"))->setText(QStringLiteral("one"));
   auto *next = find->findChild<QPushButton *>(QStringLiteral("cmd_FindNext"));
   next->click();
-  EXPECT_EQ(ann->rich_Notes->textCursor().selectionStart(), 0);
+  EXPECT_EQ(NotesOf(ann)->textCursor().selectionStart(), 0);
   next->click();
-  EXPECT_EQ(ann->rich_Notes->textCursor().selectionStart(), 8);
+  EXPECT_EQ(NotesOf(ann)->textCursor().selectionStart(), 8);
   EXPECT_EQ(beeps, 0);
   next->click();
   EXPECT_EQ(beeps, 1);
