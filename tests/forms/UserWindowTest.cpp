@@ -31,6 +31,8 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -745,6 +747,151 @@ TEST_F(UserWindowTest, FailAndCloseReleasesTheWindowAfterTheEvent) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(window.isNull());
   EXPECT_TRUE(MonthRow(QDate(2011, 3, 1)).isEmpty());
+}
+
+// Moves a table file aside and leaves a folder in its place, which no table opens from.
+class TTableAway {
+public:
+  explicit TTableAway(const QString &file) : m_file(file) {
+    EXPECT_TRUE(QFile::rename(m_file, m_file + QStringLiteral(".away")));
+    EXPECT_TRUE(QDir().mkdir(m_file));
+  }
+  ~TTableAway() {
+    QDir().rmdir(m_file);
+    QFile::rename(m_file + QStringLiteral(".away"), m_file);
+  }
+
+private:
+  QString m_file;
+};
+
+// A study save that fails while the day dialog is open fails the user; the window, and the
+// calendar cell the dialog was opened from, stay until the dialog has returned.
+TEST_F(UserWindowTest, AStudyFailingInsideTheDayDialogFreesNothingTheDialogUses) {
+  ASSERT_TRUE(Open());
+  ExecOn(QStringLiteral("Studies"),
+         QStringLiteral("CREATE TRIGGER Refuse BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'full'); END"),
+         {});
+  TCalendarTab *tab = CalendarTab();
+  const QPointer<TCalendarDay> cell = tab->Calendar().CellOfDay(12);
+  ASSERT_FALSE(cell.isNull());
+  bool aliveInside = false;
+  onDialog = [&](QDialog &shown) {
+    if (auto *study = qobject_cast<Tfrm_Study *>(&shown)) {
+      study->txt_Name->setText(QStringLiteral("Eva Lund"));
+      study->cmd_OK->click();
+      return study->result();
+    }
+    auto *day = qobject_cast<Tfrm_Day *>(&shown);
+    if (!day)
+      return int(QDialog::Rejected);
+    day->spin_Magazines->setValue(4);
+    emit day->tree_Studies->anchorClicked(day->tree_Studies->topLevelItem(0), QStringLiteral("add"));
+    // Whatever the failure queued runs now, inside the dialog.
+    QTest::qWait(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    aliveInside = !window.isNull() && !cell.isNull() && cell->Day == 12;
+    return int(QDialog::Accepted);
+  };
+  tab->EditDay(cell.data());
+  EXPECT_TRUE(aliveInside);
+  ASSERT_FALSE(window.isNull());
+  EXPECT_TRUE(window->Failed());
+  EXPECT_EQ(Session().StudyData().Count, 0);
+  EXPECT_TRUE(Rows(QStringLiteral("Days")).isEmpty()) << "a failed user saves no day";
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Unable to write to the table")));
+  QTest::qWait(0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window.isNull()) << "the window goes once the dialog has returned";
+}
+
+TEST_F(UserWindowTest, AGoalIsSetForTheMonthItsDialogWasOpenedFor) {
+  ASSERT_TRUE(Open());
+  Answer<Tfrm_Goal>([&](Tfrm_Goal *goal) {
+    goal->spin_Hours->setValue(40);
+    // A month change handled while the dialog is up, as a click queued during a stall is.
+    MonthBar()->spin_CalMonthBottomClick();
+    return int(QDialog::Accepted);
+  });
+  CalendarTab()->pan_Calendar3AnchorClick(QStringLiteral("goal"));
+  EXPECT_EQ(Shown(), (TMonth{2011, 4}));
+  EXPECT_EQ(MonthRow(QDate(2011, 3, 1)).value(QStringLiteral("Goal")).toInt(), 40);
+  EXPECT_TRUE(MonthRow(QDate(2011, 4, 1)).isEmpty());
+  EXPECT_EQ(Session().MonthData().Goal, 0) << "April keeps its own goal";
+  window->JumpToMonth(0);
+  EXPECT_TRUE(Panel("pan_Calendar3")->Html().contains(QStringLiteral("Your goal is 40:00.")));
+}
+
+TEST_F(UserWindowTest, TheMonthSpinNeverRunsAheadOfTheCalendar) {
+  ASSERT_TRUE(Open());
+  {
+    // The month being left cannot be stored, so the change fails.
+    const TTableAway away(TablePath(QStringLiteral("Months")));
+    Spin()->DownButton()->click();
+    EXPECT_TRUE(window->Failed());
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(Shown(), (TMonth{2011, 3}));
+    EXPECT_EQ(SpinMonth(Spin()->Tag()), Shown());
+    EXPECT_EQ(Caption()->text(), QStringLiteral("March 2011"));
+    // Nothing moves any more, the spin included.
+    Spin()->DownButton()->click();
+    EXPECT_EQ(SpinMonth(Spin()->Tag()), Shown());
+  }
+}
+
+TEST_F(UserWindowTest, TypedNotesAreStoredSoonAfterTypingStops) {
+  ASSERT_TRUE(Open());
+  Tabs()->setCurrentIndex(1);
+  QTest::keyClicks(Notes(), QStringLiteral("Ring the Bergs"));
+  EXPECT_TRUE(MonthRow(QDate(2011, 3, 1)).value(QStringLiteral("Notes")).toString().isEmpty());
+  QTest::qWait(TNotesTab::SaveDelayMs + 500);
+  EXPECT_EQ(MonthRow(QDate(2011, 3, 1)).value(QStringLiteral("Notes")).toString(),
+            QStringLiteral("Ring the Bergs"));
+
+  // And at once when the main window asks (quitting, the session manager's commit).
+  Notes()->setPlainText(QStringLiteral("Ring the Lees"));
+  EXPECT_TRUE(window->saveNotes());
+  EXPECT_EQ(MonthRow(QDate(2011, 3, 1)).value(QStringLiteral("Notes")).toString(),
+            QStringLiteral("Ring the Lees"));
+}
+
+TEST_F(UserWindowTest, SaveNotesReportsAFailure) {
+  ASSERT_TRUE(Open());
+  Notes()->setPlainText(QStringLiteral("Kept only in the window"));
+  const TTableAway away(TablePath(QStringLiteral("Months")));
+  messages.clear();
+  EXPECT_FALSE(window->saveNotes());
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Unable to open the table")))
+      << messages[0].text.toStdString();
+  EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
+}
+
+TEST_F(UserWindowTest, NotesFailingAtCloseAreReported) {
+  ASSERT_TRUE(Open());
+  Notes()->setPlainText(QStringLiteral("Kept only in the window"));
+  const TTableAway away(TablePath(QStringLiteral("Months")));
+  messages.clear();
+  window->close();
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Unable to open the table")))
+      << messages[0].text.toStdString();
+}
+
+TEST_F(UserWindowTest, StoredNotesLongerThanTheLimitAreNeverCutByViewing) {
+  ASSERT_TRUE(Open());
+  Close();
+  const QString longNotes = QString(TNotesTab::MaxNotesLength + 1234, QLatin1Char('n'));
+  ExecOn(QStringLiteral("Months"),
+         QStringLiteral("INSERT INTO %1 (Date, Rollover, Notes, Goal, Modified) VALUES (?1, 0, ?2, 0, ?3)"),
+         {QDate(2011, 2, 1), longNotes, QStringLiteral("2011-02-01 00:00:00")});
+  ASSERT_TRUE(Open());
+  window->JumpToMonth(2);
+  EXPECT_EQ(Notes()->toPlainText().size(), longNotes.size());
+  window->JumpToMonth(0);
+  Close();
+  EXPECT_EQ(MonthRow(QDate(2011, 2, 1)).value(QStringLiteral("Notes")).toString().size(), longNotes.size());
 }
 
 } // namespace
