@@ -26,6 +26,7 @@ QWidget *SidePanelGroup(const QString &name, QWidget *parent, const QString (&na
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setWidgetResizable(true);
   auto *column = new QWidget;
+  column->setObjectName(name + QStringLiteral("_Column"));
   column->setAutoFillBackground(false);
   auto *box = new QVBoxLayout(column);
   box->setContentsMargins(0, 0, 0, 0);

@@ -6,7 +6,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-TChartTab::TChartTab(TUserSession &session, QWidget *parent) : QWidget(parent), m_session(session) {
+TChartTab::TChartTab(TUserSession &, QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("tab_Chart"));
   auto *box = new QHBoxLayout(this);
   box->setContentsMargins(4, 4, 4, 4);

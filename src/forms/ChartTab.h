@@ -5,7 +5,8 @@
 class THtmlPanel;
 class TUserSession;
 
-// The Chart tab: the chart area of the range and its three side panels.
+// The Chart tab: the chart area of the range and its three side panels. The chart of the
+// session's range is drawn here once it exists.
 class TChartTab : public QWidget {
   Q_OBJECT
 public:
@@ -15,7 +16,6 @@ public:
   void SetChartDisplay(int display) { m_chartDisplay = display; }
 
 private:
-  TUserSession &m_session;
   QWidget *pan_ChartArea;
   QWidget *pangroup_Chart;
   THtmlPanel *pan_Chart1;

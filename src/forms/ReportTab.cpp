@@ -29,10 +29,6 @@ TReportTab::TReportTab(const QString &prefix, QWidget *parent) : QWidget(parent)
   box->addWidget(m_panel);
 }
 
-bool TReportTab::HasImage() const {
-  return true;
-}
-
 void TReportTab::SelectTab(const QString &caption) {
   for (int i = 0; i < m_tabs->count(); ++i) {
     if (m_tabs->tabText(i) == caption) {

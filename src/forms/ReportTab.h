@@ -13,7 +13,6 @@ public:
   // prefix names the controls: "ServiceReport" gives tab_, pan_, img_ and tabset_ServiceReport.
   TReportTab(const QString &prefix, QWidget *parent);
 
-  bool HasImage() const;
   // Selects the strip's tab with the caption, if there is one.
   void SelectTab(const QString &caption);
 

@@ -6,7 +6,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-TReviewTab::TReviewTab(TUserSession &session, QWidget *parent) : QWidget(parent), m_session(session) {
+TReviewTab::TReviewTab(TUserSession &, QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("tab_Review"));
   auto *box = new QVBoxLayout(this);
   box->setContentsMargins(4, 4, 4, 4);
