@@ -973,7 +973,6 @@ bool Tfrm_Main::OpenUserWindow(const QString &name) {
     sub->showMaximized();
   else
     sub->show();
-  user->SizeToolbarPanels();
   mdi_Area->setActiveSubWindow(sub);
   UpdateWindowActions();
   UpdateEditActions();

@@ -145,6 +145,13 @@ void Tfrm_User::CloseAfterFailure() {
   QTimer::singleShot(0, frame, [frame] { frame->close(); });
 }
 
+void Tfrm_User::showEvent(QShowEvent *event) {
+  QMainWindow::showEvent(event);
+  // Shown in its frame, the toolbar has its final height for the panels to take.
+  if (m_session->IsOpen())
+    SizeToolbarPanels();
+}
+
 void Tfrm_User::closeEvent(QCloseEvent *event) {
   // The notes typed go with the window; a failure to store them has been shown by then.
   if (!m_notesSaved && m_session->IsOpen())
