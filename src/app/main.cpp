@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include "CrashReporter.h"
+#include "ShutdownSignals.h"
 #include "SingleInstance.h"
 
 #include <QDir>
@@ -50,6 +51,9 @@ int main(int argc, char *argv[]) {
   TFreezeWatchdog watchdog;
   Tfrm_Main window;
   QObject::connect(&instance, &TSingleInstance::restoreRequested, &window, &Tfrm_Main::RestoreInstance);
+  // A logout without a session manager or a kill ends the program in order, saving what was typed.
+  TShutdownSignals shutdownSignals;
+  QObject::connect(&shutdownSignals, &TShutdownSignals::shutdownRequested, &window, &Tfrm_Main::ShutDown);
   if (!window.StartUp(options))
     return 1;
   return QApplication::exec();

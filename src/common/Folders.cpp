@@ -2,13 +2,18 @@
 
 #include "Clock.h"
 #include "ConfigClass.h"
+#include "General.h"
 
 #include <QCollator>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
+#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -17,6 +22,11 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#else
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -29,28 +39,207 @@ constexpr Qt::CaseSensitivity FileNameCase = Qt::CaseInsensitive;
 constexpr Qt::CaseSensitivity FileNameCase = Qt::CaseSensitive;
 #endif
 
-// A user owns this many files at most (four tables, each with index and memo files in the old
-// layout, and room to spare); more files under one name means something else is going on, and
-// the whole set is left alone.
-constexpr int MaxUserFiles = 32;
-
 const QString UserTableSuffix = QStringLiteral(" (User).adt");
+
+// The four tables of a user, the User table last: a user exists exactly while it does.
+constexpr const char *UserTables[] = {"Days", "Months", "Studies", "User"};
 
 QStringList FolderFiles(const QString &folder) {
   return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
-// The files of one user in a folder: those whose names start with the name itself, a blank and
-// "(". The name is compared as text, never turned into a pattern, so a name holding "*" or "?"
-// reaches only its own files.
+QString TableFileName(const QString &name, const QString &table) {
+  return name + QStringLiteral(" (") + table + QStringLiteral(").adt");
+}
+QString TableFileName(const QString &name, const char *table) {
+  return TableFileName(name, QLatin1String(table));
+}
+QString TablePath(const QString &folder, const QString &name, const QString &table) {
+  return folder + QLatin1Char('/') + TableFileName(name, table);
+}
+
+// A name as it came from the folder's listing can only name files inside the folder: not empty,
+// no folder separator, no NUL. It is taken exactly as given; blanks at its ends belong to it.
+bool IsFolderName(const QString &name) {
+  if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
+    return false;
+#ifdef Q_OS_WIN
+  if (name.contains(QLatin1Char('\\')))
+    return false;
+#endif
+  return true;
+}
+
+// The tables of one user in a folder, by their exact file names: "<name> (Days).adt" and the
+// other three that exist as files. Never a pattern or a prefix, so the user "Ann" reaches
+// neither "Ann (2)" nor " Ann".
 QStringList UserFiles(const QString &folder, const QString &name) {
-  const QString prefix = name + QStringLiteral(" (");
   QStringList files;
-  for (const QString &file : FolderFiles(folder)) {
-    if (file.startsWith(prefix, FileNameCase))
+  if (!IsFolderName(name))
+    return files;
+  for (const char *table : UserTables) {
+    const QString file = TableFileName(name, table);
+    if (QFileInfo(folder + QLatin1Char('/') + file).isFile())
       files << file;
   }
   return files;
+}
+
+// Whether anything at all is at the path, a dangling link included: nothing may be replaced.
+bool EntryExists(const QString &path) {
+  const QFileInfo info(path);
+  return info.exists() || info.isSymLink();
+}
+
+// Makes the folder's entries durable, so a marker is on the disk before the moves it guards and
+// the moves before the marker goes.
+void SyncFolder(const QString &folder) {
+#ifndef Q_OS_WIN
+  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+#else
+  Q_UNUSED(folder);
+#endif
+}
+
+// Gives a file a new name in the same folder in one step, or not at all: never onto a name that
+// is taken, never by copying (QFile::rename falls back to a copy, which a crash can leave half
+// done or doubled).
+bool MoveFileAtomically(const QString &from, const QString &to) {
+#ifdef Q_OS_WIN
+  // Without MOVEFILE_REPLACE_EXISTING a taken name is refused.
+  return MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(from).utf16()),
+                     reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(to).utf16()), 0) != 0;
+#else
+  const QByteArray source = QFile::encodeName(from);
+  const QByteArray target = QFile::encodeName(to);
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+    return true;
+  // A file system without the no-replace flag gets a check and a plain rename: the program is
+  // the only one at work in its data folder.
+  if (errno != EINVAL && errno != ENOSYS)
+    return false;
+#endif
+  if (EntryExists(to))
+    return false;
+  return ::rename(source.constData(), target.constData()) == 0;
+#endif
+}
+
+// Renaming a user moves its tables from one name to the other; deleting it moves them out of
+// existence. The move is written down in a marker file before the first table moves and removed
+// after the last, so that a move a crash cut short is finished at the next start; a rename that
+// fails is turned round (the marker rewritten the other way) and so undone, also across a crash.
+struct TTableMove {
+  QString From;
+  QString To;         // empty: the tables are deleted
+  QStringList Tables; // the kinds that move, in the order they move
+  bool Deletes() const { return To.isEmpty(); }
+};
+
+QString MarkerPath(const QString &folder) {
+  return folder + QLatin1Char('/') + QLatin1String(UserChangeMarkerFileName);
+}
+
+bool WriteMoveMarker(const QString &folder, const TTableMove &move) {
+  QJsonObject object;
+  object.insert(QStringLiteral("from"), move.From);
+  if (!move.Deletes())
+    object.insert(QStringLiteral("to"), move.To);
+  object.insert(QStringLiteral("tables"), QJsonArray::fromStringList(move.Tables));
+  QSaveFile file(MarkerPath(folder));
+  if (!file.open(QIODevice::WriteOnly))
+    return false;
+  file.write(QJsonDocument(object).toJson());
+  if (!file.commit())
+    return false;
+  SyncFolder(folder);
+  return true;
+}
+
+// The move a marker describes; false when it is not one this program wrote.
+bool ReadMoveMarker(const QString &folder, TTableMove &move) {
+  QFile file(MarkerPath(folder));
+  if (!file.open(QIODevice::ReadOnly))
+    return false;
+  const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+  move.From = object.value(QStringLiteral("from")).toString();
+  move.To = object.value(QStringLiteral("to")).toString();
+  if (object.contains(QStringLiteral("to")) && move.To.isEmpty())
+    return false; // a delete names no target at all
+  move.Tables.clear();
+  for (const QJsonValue &table : object.value(QStringLiteral("tables")).toArray())
+    move.Tables << table.toString();
+  if (!IsFolderName(move.From) || (!move.Deletes() && !IsFolderName(move.To)) || move.From == move.To ||
+      move.Tables.isEmpty())
+    return false;
+  for (const QString &table : std::as_const(move.Tables)) {
+    const auto known = std::find_if(std::begin(UserTables), std::end(UserTables),
+                                    [&table](const char *kind) { return table == QLatin1String(kind); });
+    if (known == std::end(UserTables) || move.Tables.count(table) != 1)
+      return false;
+  }
+  return true;
+}
+
+bool RemoveMarker(const QString &folder) {
+  if (!QFile::remove(MarkerPath(folder)) && QFileInfo::exists(MarkerPath(folder)))
+    return false;
+  SyncFolder(folder);
+  return true;
+}
+
+enum class TMoveOutcome {
+  Done,   // every table is under the new name (or gone), the marker gone
+  Undone, // a move failed and every table is back under the old name, the marker gone
+  Stuck,  // neither could be reached; the marker stays for the next start
+};
+
+// Moves the tables still under the old name; a table already under the new one moved before a
+// crash. On a failure a rename turns round; a delete cannot, and is tried again at the next start.
+TMoveOutcome CompleteMove(const QString &folder, const TTableMove &move, bool turnedRound = false) {
+  for (const QString &table : move.Tables) {
+    const QString from = TablePath(folder, move.From, table);
+    if (!EntryExists(from))
+      continue; // moved before a crash (or gone, and then nothing can bring it back)
+    if (move.Deletes() ? QFile::remove(from) : MoveFileAtomically(from, TablePath(folder, move.To, table)))
+      continue;
+    if (turnedRound || move.Deletes())
+      return TMoveOutcome::Stuck;
+    TTableMove back{move.To, move.From, move.Tables};
+    std::reverse(back.Tables.begin(), back.Tables.end());
+    if (!WriteMoveMarker(folder, back))
+      return TMoveOutcome::Stuck;
+    return CompleteMove(folder, back, true) == TMoveOutcome::Done ? TMoveOutcome::Undone
+                                                                  : TMoveOutcome::Stuck;
+  }
+  SyncFolder(folder);
+  return RemoveMarker(folder) ? TMoveOutcome::Done : TMoveOutcome::Stuck;
+}
+
+bool SettleMove(const QString &folder) {
+  if (!QFileInfo::exists(MarkerPath(folder)))
+    return true;
+  TTableMove move;
+  if (!ReadMoveMarker(folder, move)) {
+    // Not a move of ours (or an empty file): nothing can be done with it, and it must not stop
+    // every later rename.
+    qWarning("Removing an unreadable marker of a user change from the data folder");
+    return RemoveMarker(folder);
+  }
+  // A table under both names was not moved by us; nothing is moved on a guess.
+  for (const QString &table : std::as_const(move.Tables)) {
+    if (!move.Deletes() && EntryExists(TablePath(folder, move.From, table)) &&
+        EntryExists(TablePath(folder, move.To, table))) {
+      qWarning("A rename marker names tables that exist under both names; they are left as they are");
+      return RemoveMarker(folder);
+    }
+  }
+  return CompleteMove(folder, move) != TMoveOutcome::Stuck;
 }
 
 // Sorted in the locale's order without regard to case; of names differing only in case the
@@ -193,16 +382,10 @@ bool CreateBackupsFolder() {
   return QFileInfo(folder).isDir() || QDir().mkpath(folder);
 }
 
-bool IsUserNameChar(QChar c) {
-  const char16_t u = c.unicode();
-  return u == u' ' || (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') ||
-         (u >= 0xC0 && u <= 0xFF);
-}
-
 bool IsValidUserName(const QString &name) {
   if (name.size() > MaxUserNameLength || name.trimmed().isEmpty())
     return false;
-  return std::all_of(name.cbegin(), name.cend(), IsUserNameChar);
+  return IsNameText(name);
 }
 
 QString UserTablePath(const QString &name, const QString &table) {
@@ -218,7 +401,7 @@ QStringList GetUserNames(const QString &folder) {
   for (const QString &file : FolderFiles(folder)) {
     if (!file.endsWith(UserTableSuffix, FileNameCase))
       continue;
-    const QString name = file.left(file.indexOf(UserTableSuffix, 0, FileNameCase));
+    const QString name = file.chopped(UserTableSuffix.size());
     if (!name.isEmpty())
       names << name;
   }
@@ -229,33 +412,88 @@ bool UserExists(const QString &name) {
   return ContainsName(GetUserNames(), name);
 }
 
-bool RenameUserFiles(const QString &oldName, const QString &newName) {
-  const QString from = oldName.trimmed();
-  const QString to = newName.trimmed();
-  if (from.isEmpty() || to.isEmpty() || from.compare(to, Qt::CaseInsensitive) == 0 || !IsValidUserName(to))
-    return false;
+TRenameUserResult RenameUserFiles(const QString &oldName, const QString &newName) {
+  if (!IsFolderName(oldName) || !IsValidUserName(newName) || newName != newName.trimmed() ||
+      oldName.compare(newName, Qt::CaseInsensitive) == 0)
+    return TRenameUserResult::InvalidName;
   const QString folder = GetDataFolder();
-  const QStringList files = UserFiles(folder, from);
-  if (files.size() >= MaxUserFiles)
-    return false;
-  QDir dir(folder);
-  for (const QString &file : files)
-    dir.rename(file, to + file.mid(from.size())); // a taken name fails and is skipped
-  return true;
+  // A rename left unfinished by a crash is settled first, so two never mix.
+  if (!SettleMove(folder))
+    return TRenameUserResult::Pending;
+
+  TTableMove move{oldName, newName, {}};
+  for (const QString &file : UserFiles(folder, oldName))
+    move.Tables << file.mid(oldName.size() + 2).chopped(5); // "Ann (Days).adt" gives "Days"
+  if (!move.Tables.contains(QLatin1String("User")))
+    return TRenameUserResult::NoSuchUser;
+  // Every target first: any table of the new name, even one without a user, would give the
+  // user a stale table and leave its own behind.
+  for (const char *table : UserTables) {
+    if (EntryExists(TablePath(folder, newName, QLatin1String(table))))
+      return TRenameUserResult::NameTaken;
+  }
+  // Users are told apart without regard to case, also where file names are not.
+  if (ContainsName(GetUserNames(folder), newName))
+    return TRenameUserResult::NameTaken;
+
+  if (!WriteMoveMarker(folder, move))
+    return TRenameUserResult::Failed;
+  switch (CompleteMove(folder, move)) {
+  case TMoveOutcome::Done:
+    return TRenameUserResult::Renamed;
+  case TMoveOutcome::Undone:
+    return TRenameUserResult::Failed;
+  case TMoveOutcome::Stuck:
+    break;
+  }
+  return TRenameUserResult::Pending;
+}
+
+QString RenameUserMessage(TRenameUserResult result, const QString &newName) {
+  switch (result) {
+  case TRenameUserResult::Renamed:
+    return {};
+  case TRenameUserResult::InvalidName:
+    return QCoreApplication::translate("Folders",
+                                       "Unable to rename the user; the new name is not a valid user name.");
+  case TRenameUserResult::NoSuchUser:
+    return QCoreApplication::translate("Folders",
+                                       "Unable to rename the user; its data files could not be found.");
+  case TRenameUserResult::NameTaken:
+    return QCoreApplication::translate(
+               "Folders", "Unable to rename the user; the data folder already holds a user or data "
+                          "files named \"%1\". You must use a unique name for each user.")
+        .arg(newName);
+  case TRenameUserResult::Failed:
+    return QCoreApplication::translate(
+        "Folders", "Unable to rename the user's data files. The user was left unchanged.");
+  case TRenameUserResult::Pending:
+    return QCoreApplication::translate("Folders",
+                                       "Unable to rename the user's data files. The rename will be "
+                                       "completed or undone when Tallyvane is next started.");
+  }
+  return {};
+}
+
+bool RecoverInterruptedRename() {
+  return SettleMove(GetDataFolder());
 }
 
 bool DeleteUserFiles(const QString &name) {
-  const QString trimmed = name.trimmed();
-  if (trimmed.isEmpty())
+  if (!IsFolderName(name))
     return false;
   const QString folder = GetDataFolder();
-  const QStringList files = UserFiles(folder, trimmed);
-  if (files.size() >= MaxUserFiles)
+  if (!SettleMove(folder))
     return false;
-  QDir dir(folder);
-  for (const QString &file : files)
-    dir.remove(file);
-  return true;
+  TTableMove move{name, QString(), {}};
+  for (const QString &file : UserFiles(folder, name))
+    move.Tables << file.mid(name.size() + 2).chopped(5);
+  if (move.Tables.isEmpty())
+    return true;
+  // The User table first: from then on the user is gone, and whatever a crash leaves of the
+  // others is deleted at the next start.
+  std::reverse(move.Tables.begin(), move.Tables.end());
+  return WriteMoveMarker(folder, move) && CompleteMove(folder, move) == TMoveOutcome::Done;
 }
 
 bool UserFilesMissing(const QString &name) {

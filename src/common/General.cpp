@@ -5,6 +5,7 @@
 #include "RecordedSpan.h"
 
 #include <QLocale>
+#include <QStringView>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -338,4 +339,29 @@ QString StripTags(const QString &text) {
       result += c;
   }
   return result;
+}
+
+bool IsNameCharacter(char32_t c) {
+  switch (c) {
+  case U' ':
+  case U'-':
+  case U'\u2010': // hyphen
+  case U'\'':
+  case U'\u2019': // right single quotation mark, the apostrophe most keyboards and editors give
+    return true;
+  default:
+    return QChar::isLetter(c) || QChar::isMark(c) || QChar::isDigit(c);
+  }
+}
+
+bool IsNameText(QStringView text) {
+  const QList<uint> characters = text.toUcs4();
+  // A lone surrogate comes out as U+FFFD, which is no letter.
+  return std::all_of(characters.cbegin(), characters.cend(), [](uint c) { return IsNameCharacter(c); });
+}
+
+QString NameCharactersOnly(QStringView text) {
+  QList<uint> characters = text.toUcs4();
+  characters.removeIf([](uint c) { return !IsNameCharacter(c); });
+  return QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()), characters.size());
 }

@@ -129,3 +129,16 @@ QString ColorToHtml(Qt::GlobalColor) = delete;
 // The text without its mark-up: everything from a "<" to the next ">" is dropped. Entities are
 // left as they are.
 QString StripTags(const QString &text);
+
+// ---------------------------------------------------------------------------------------------
+// Names of users and studies
+
+// Whether a character may go into the name of a user or a study: a letter or combining mark of
+// any script, a decimal digit, a blank, a hyphen ("-", U+2010) or an apostrophe ("'", U+2019).
+// Never "(", "/", a backslash, a control character or any other sign, so a user's name can name
+// only its own tables inside the data folder.
+bool IsNameCharacter(char32_t c);
+// True when every character of the text may go into a name; a lone surrogate may not.
+bool IsNameText(QStringView text);
+// The text without the characters that may not go into a name.
+QString NameCharactersOnly(QStringView text);

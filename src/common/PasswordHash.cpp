@@ -1,5 +1,6 @@
 #include "PasswordHash.h"
 
+#include <QRegularExpression>
 #include <new>
 #include <sodium.h>
 
@@ -32,6 +33,28 @@ void EnsureSodium() {
   static const bool ready = sodium_init() >= 0;
   if (!ready)
     throw std::bad_alloc();
+}
+
+// What a stored hash may ask for: a little above what HashPassword writes (64 MiB, two passes,
+// one lane), so hashes of this and nearby versions verify, while a hash string planted in a user
+// table cannot make the check take a gigabyte or run for minutes.
+constexpr quint64 MaxHashMemoryKiB = 2 * crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE / 1024;
+constexpr quint64 MaxHashPasses = 2 * crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE;
+static_assert(MaxHashMemoryKiB == 131072 && MaxHashPasses == 4);
+
+// True when the hash string is Argon2id of the version libsodium writes, with costs the check
+// may spend: memory in KiB, passes and lanes read from its "m=", "t=" and "p=" fields.
+bool HashCostsAllowed(const QString &hash) {
+  static const QRegularExpression format(
+      QStringLiteral("^\\$argon2id\\$v=19\\$m=([1-9][0-9]{0,9}),t=([1-9][0-9]{0,9}),p=([1-9][0-9]{0,9})\\$[A-"
+                     "Za-z0-9+/]+\\$[A-Za-z0-9+/]+\\z"));
+  const QRegularExpressionMatch match = format.match(hash);
+  if (!match.hasMatch())
+    return false;
+  const quint64 memoryKiB = match.captured(1).toULongLong();
+  const quint64 passes = match.captured(2).toULongLong();
+  const quint64 lanes = match.captured(3).toULongLong();
+  return memoryKiB <= MaxHashMemoryKiB && passes <= MaxHashPasses && lanes == 1;
 }
 
 } // namespace
@@ -100,6 +123,9 @@ bool IsPasswordHash(const QString &auth) {
 bool CheckPassword(const QString &text, const QString &auth) {
   if (IsPasswordHash(auth)) {
     EnsureSodium();
+    // A hash we would not write, or one too costly to check, is a password nobody can give.
+    if (!HashCostsAllowed(auth))
+      return false;
     const QByteArray stored = auth.toLatin1();
     const QByteArray bytes = text.toUtf8();
     return crypto_pwhash_str_verify(stored.constData(), bytes.constData(), quint64(bytes.size())) == 0;

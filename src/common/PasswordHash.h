@@ -31,5 +31,7 @@ QString HashPassword(const QString &text);
 // True when `auth` is an Argon2 hash string rather than an old scrambler digest.
 bool IsPasswordHash(const QString &auth);
 // True when the typed text matches what a user record stores: an Argon2 hash string, or a digest
-// of the scrambler, compared exactly.
+// of the scrambler, compared exactly. Only Argon2id hashes whose costs stay within a little above
+// what HashPassword writes are checked; any other hash string is a wrong password, so a stored
+// string cannot make the check run for minutes or take a gigabyte.
 bool CheckPassword(const QString &text, const QString &auth);

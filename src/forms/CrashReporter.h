@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <typeinfo>
 
 class QPushButton;
 class QThread;
@@ -53,10 +54,15 @@ TCrashChoice ReportCrash(const QString &headline, const QString &details);
 [[noreturn]] void RestartProgram();
 // Replaces what Restart and Close do (tests keep the test program running).
 void SetCrashExitHandlers(std::function<void()> restart, std::function<void()> close);
+// Runs before a restart or close chosen in the crash dialog, so what the person typed is stored
+// before this copy ends (the main window saves the notes here). Empty: nothing to save.
+void SetCrashSaveHandler(std::function<void()> save);
 
 // Delivers an event through `deliver`; an exception escaping it is reported (ReportCrash) and the
 // event counts as not handled, so the program goes on.
 bool DeliverGuarded(QObject *receiver, QEvent *event, const std::function<bool()> &deliver);
+// A type's name as the source spells it ("std::runtime_error"), for the report.
+QString ReadableTypeName(const std::type_info &type);
 
 // The application object of the program and of the GUI tests: it catches exceptions that
 // escape event handlers, reports them, and goes on when the user continues.

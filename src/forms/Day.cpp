@@ -178,7 +178,7 @@ void Tfrm_Day::tree_StudiesAnchorClick(QTreeWidgetItem *node, const QString &hre
   if (!studies)
     return;
   if (href == QLatin1String("edit")) {
-    const TStudyLookup study = studies->FindByName(StripTags(THtmlTree::NodeText(node)));
+    const TStudyLookup study = studies->FindByNode(*m_studyTree, THtmlStoreTree::Node(node));
     if (!study.Found() || !UserWindow.EditStudy || !UserWindow.EditStudy(this, study.Position))
       return;
     tree_Studies->SetNodeText(node, studies->NodeText(study.Position, *m_studyTree));
@@ -190,7 +190,7 @@ void Tfrm_Day::tree_StudiesAnchorClick(QTreeWidgetItem *node, const QString &hre
     const int position = UserWindow.AddStudy ? UserWindow.AddStudy(this) : 0;
     if (position < 1)
       return;
-    tree_Studies->AddNode(studies->NodeText(position, *m_studyTree), true);
+    studies->AddStudyNode(*m_studyTree, position, true);
   }
 }
 

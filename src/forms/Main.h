@@ -1,16 +1,17 @@
 #pragma once
 
 #include "ConfigClass.h"
+#include "ProgramResources.h"
+#include "StartOptions.h"
 
 #include <QBrush>
-#include <QDialog>
 #include <QList>
 #include <QMainWindow>
 #include <QPixmap>
-#include <QPointer>
 #include <QStringList>
 
 class QAction;
+class QDialog;
 class QFrame;
 class QLabel;
 class QListWidget;
@@ -19,46 +20,10 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QSettings;
-class QTextEdit;
-class QTimer;
 class QToolBar;
+class TEditCommands;
+class TUserWindowManager;
 class Tfrm_User;
-
-// How the program was started: the command line (without the program itself), the settings
-// store and the folder older versions kept their data in.
-struct TStartOptions {
-  QStringList arguments;
-  QSettings *settings = nullptr;
-  QString legacyFolder; // empty: the "Data" folder beside the executable
-};
-
-// The command-line switches NODEL and NOPASS, written with "-" or "/" in any case.
-struct TSwitches {
-  bool noDelete = false;
-  bool noPassword = false;
-};
-TSwitches ParseSwitches(const QStringList &arguments);
-
-// The first placement of the main window: 85 % of its monitor's work area each way (rounded
-// half to even), centred on the work area's size. A size below the minimum takes the whole work
-// area, and the minimum is lowered to it.
-struct TStartPlacement {
-  QRect bounds;
-  QSize minimum;
-};
-TStartPlacement ComputeStartPlacement(const QSize &workArea, const QSize &minimum);
-
-// Where a window at `frame` settles when an edge lies within `distance` pixels of an edge of
-// `area`: that edge moves onto the area's edge.
-QPoint SnapToEdges(const QRect &frame, const QRect &area, int distance);
-
-// Registers "TallyvaneResources.rcc" (the blank report forms) from the first of the folders that
-// holds it; false when none does, and the slips then have no background picture.
-bool RegisterPictureLibrary(const QStringList &folders);
-bool PictureLibraryLoaded();
-
-// Maps the fonts the program's forms are designed in onto fonts the system has.
-void RegisterFontSubstitutes();
 
 // The program's frame window: menus, main toolbar, the user panel on the left, the user windows
 // in the MDI area and a status bar with two panels.
@@ -78,6 +43,18 @@ public:
   // Makes the window and every open user window reflect Config.
   void ApplySettings();
 
+  // Stores what the person typed and has not been saved yet: the notes of every open user
+  // window. False when a save failed (each failure has been shown).
+  bool SaveTypedWork();
+  // The session manager asks for everything to be saved (the session may end without a close).
+  void CommitData();
+  // An orderly end asked from outside (SIGTERM, SIGINT): the typed notes and the settings are
+  // saved at once, then the program leaves every event loop; the user windows save their months
+  // as they are freed with the main window.
+  void ShutDown();
+
+  // The user windows and the flows of the user commands.
+  TUserWindowManager &UserWindowManager() { return *m_users; }
   Tfrm_User *FindUserWindow(const QString &name) const;
   QList<Tfrm_User *> UserWindows() const;
   Tfrm_User *ActiveUserWindow() const;
@@ -142,27 +119,16 @@ public:
   // The toolbar's Open User button, shown exactly while the user panel is hidden.
   QAction *cmd_File_Open;
 
-  // Command handlers.
-  void act_File_NewExecute();
-  void act_File_OpenExecute();
-  void act_File_RenameExecute();
-  void act_File_DeleteExecute();
-  void act_File_PasswordExecute();
-  void act_Edit_Insert_DateExecute();
-  void act_Edit_FindExecute();
-  void act_Win_TileHExecute();
-  void act_Win_TileVExecute();
   void outbar_UsersExecuteItem(QListWidgetItem *item);
 
-  // Enables the standard edit commands for the focused edit control; it runs on focus changes,
-  // clipboard changes and a light timer, as an idle update would.
+  // Enables the standard edit commands for the focused edit control.
   void UpdateStandardEditActions();
 
   // Brings the window of the running program to the front (a second copy asked for it).
   void RestoreInstance();
 
   // The notes find dialog while it is open.
-  QDialog *FindDialog() const { return m_findDialog; }
+  QDialog *FindDialog() const;
 
 protected:
   bool event(QEvent *event) override;
@@ -179,10 +145,9 @@ private:
   void CreateStatusBar();
   void LoadImages();
   void UpdateWindowActions();
-  void FillWindowMenu();
-  QWidget *EditTarget() const;
   Qt::Alignment ItemAlignment() const;
   void SetStatusText(const QString &text);
+  void WriteSettings();
 
   QList<QIcon> m_toolbarImages;
   QIcon m_userIcon, m_newUserIcon, m_warnIcon;
@@ -191,17 +156,9 @@ private:
   QSettings *m_settings = nullptr;
   bool m_settingsSaved = false;
   bool m_snapping = false;
-  QTimer *m_editTimer = nullptr;
-  QPointer<QDialog> m_findDialog;
-  QList<QAction *> m_windowListActions;
+  TUserWindowManager *m_users = nullptr;
+  TEditCommands *m_edit = nullptr;
 };
 
 // The main window of the run (nullptr before it is made and after it is gone).
 extern Tfrm_Main *frm_Main;
-
-// The icon of one of the program's pictures: "_ICO_PEOPLE", "_ICO_NEW", "_ICO_WARN", "_ICO_LOCK",
-// or a toolbar image index 0 to 18.
-QIcon ProgramIcon(const char *name);
-QIcon ToolbarImage(int index);
-// Registers the program's own pictures and help pages (kept in a static library).
-void EnsureProgramResources();

@@ -62,7 +62,7 @@ void TManageStudiesTab::tree_ManageStudiesAnchorClick(QTreeWidgetItem *node, con
   if (m_session.Failed() || !node)
     return;
   if (href == QLatin1String("edit")) {
-    const TStudyLookup study = m_session.StudyData().FindByNodeText(THtmlTree::NodeText(node));
+    const TStudyLookup study = m_session.StudyData().FindByNode(*m_tree, THtmlStoreTree::Node(node));
     if (study.Found() && m_studies.EditStudy(this, TStudyEditor::TPlace::MainWindowCentre, study.Position))
       emit studyEdited(m_session.StudyData().Studies[study.Position].Name);
   } else if (href == QLatin1String("add")) {

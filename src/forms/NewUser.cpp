@@ -3,40 +3,11 @@
 #include "Folders.h"
 #include "GuiGeneral.h"
 #include "MessageBox.h"
+#include "NameFilter.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-namespace {
-class TUserNameFilter : public QObject {
-public:
-  using QObject::QObject;
-
-protected:
-  bool eventFilter(QObject *watched, QEvent *event) override {
-    if (event->type() == QEvent::KeyPress) {
-      const auto *key = static_cast<QKeyEvent *>(event);
-      const QString text = key->text();
-      if (!text.isEmpty() &&
-          !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-        for (const QChar c : text) {
-          // Editing keys come with control characters (Backspace U+0008, Delete U+007F) and
-          // pass; every other character that may not go into a name is dropped.
-          if (c.category() != QChar::Other_Control && !IsUserNameChar(c))
-            return true;
-        }
-      }
-    }
-    return QObject::eventFilter(watched, event);
-  }
-};
-} // namespace
-
-void InstallUserNameFilter(QLineEdit *edit) {
-  edit->installEventFilter(new TUserNameFilter(edit));
-}
 
 Tfrm_NewUser::Tfrm_NewUser(QWidget *owner) : Tfrm_Base(owner) {
   setObjectName(QStringLiteral("frm_NewUser"));
@@ -51,7 +22,7 @@ Tfrm_NewUser::Tfrm_NewUser(QWidget *owner) : Tfrm_Base(owner) {
   txt_Name->setGeometry(18, 38, 230, 23);
   txt_Name->setMaxLength(MaxUserNameLength);
   lab_1->setBuddy(txt_Name);
-  InstallUserNameFilter(txt_Name);
+  InstallNameFilter(txt_Name);
   Anchor(txt_Name, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
 
   cmd_OK->setEnabled(false);

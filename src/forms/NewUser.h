@@ -6,11 +6,6 @@
 class QLabel;
 class QLineEdit;
 
-// Drops every typed character that may not go into a user name (IsUserNameChar); control
-// characters (backspace, delete and the like) pass. Pasted text is not filtered;
-// the dialogs check it before OK is enabled.
-void InstallUserNameFilter(QLineEdit *edit);
-
 // Asks for the name of a new user.
 class Tfrm_NewUser : public Tfrm_Base {
   Q_OBJECT

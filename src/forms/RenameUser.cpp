@@ -4,7 +4,7 @@
 #include "GuiGeneral.h"
 #include "HtmlTree.h"
 #include "MessageBox.h"
-#include "NewUser.h"
+#include "NameFilter.h"
 #include "UserTree.h"
 
 #include <QLabel>
@@ -41,7 +41,7 @@ Tfrm_RenameUser::Tfrm_RenameUser(QWidget *owner) : Tfrm_Base(owner) {
   txt_NewName->setGeometry(18, 136, 285, 23);
   txt_NewName->setMaxLength(MaxUserNameLength);
   lab_2->setBuddy(txt_NewName);
-  InstallUserNameFilter(txt_NewName);
+  InstallNameFilter(txt_NewName);
 
   cmd_OK->setEnabled(false);
   TakeOverOK();

@@ -1,11 +1,11 @@
 #include "Study.h"
 
+#include "General.h"
 #include "GuiGeneral.h"
 #include "MessageBox.h"
+#include "NameFilter.h"
 
 #include <QCheckBox>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -52,7 +52,7 @@ Tfrm_Study::Tfrm_Study(QWidget *owner) : Tfrm_Base(owner) {
   TakeOverOK();
 
   txt_Name = LineField(this, QStringLiteral("txt_Name"), tr("&Name:"), 20);
-  txt_Name->installEventFilter(this);
+  InstallNameFilter(txt_Name);
   memo_Address = MemoField(this, QStringLiteral("memo_Address"), tr("&Address:"), 49, 66);
   memo_Memo = MemoField(this, QStringLiteral("memo_Memo"), tr("&Memo:"), 123, 80);
   txt_TimeHeld = LineField(this, QStringLiteral("txt_TimeHeld"), tr("&Time Held:"), 211);
@@ -73,34 +73,10 @@ Tfrm_Study::Tfrm_Study(QWidget *owner) : Tfrm_Base(owner) {
   txt_Name->setFocus();
 }
 
-bool Tfrm_Study::IsNameChar(QChar c) {
-  // Editing keys come with control characters (Backspace U+0008, Delete U+007F) and pass.
-  if (c.category() == QChar::Other_Control)
-    return true;
-  const char16_t u = c.unicode();
-  return u == ' ' || (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
-         (u >= 192 && u <= 255);
-}
-
-bool Tfrm_Study::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == txt_Name && event->type() == QEvent::KeyPress) {
-    // One key may make two code units (a character beyond the basic plane): all must pass.
-    const QString text = static_cast<QKeyEvent *>(event)->text();
-    if (!std::all_of(text.cbegin(), text.cend(), IsNameChar))
-      return true; // dropped
-  } else if (watched == txt_Name && event->type() == QEvent::InputMethod) {
-    // Text composed by an input method keeps the characters a key could have typed.
-    auto *input = static_cast<QInputMethodEvent *>(event);
-    QString text = input->commitString();
-    text.removeIf([](QChar c) { return !IsNameChar(c); });
-    if (text != input->commitString())
-      input->setCommitString(text, input->replacementStart(), input->replacementLength());
-  }
-  return Tfrm_Base::eventFilter(watched, event);
-}
-
 void Tfrm_Study::txt_NameChange() {
-  cmd_OK->setEnabled(!txt_Name->text().trimmed().isEmpty());
+  // Pasted text escapes the typing filter, so the name is checked as a whole here too.
+  const QString name = txt_Name->text().trimmed();
+  cmd_OK->setEnabled(!name.isEmpty() && IsNameText(name));
 }
 
 void Tfrm_Study::cmd_OKClick() {

@@ -28,13 +28,6 @@ public:
   // Looks a study up by its exact name: its position (from 1), or -1 when no study has it.
   std::function<int(const QString &)> FindStudy;
 
-  // A typed character the name accepts: blank, digit, Latin letter or a character 192 to 255;
-  // control characters (Backspace, Delete and the like) always pass.
-  static bool IsNameChar(QChar c);
-
   void txt_NameChange();
   void cmd_OKClick();
-
-protected:
-  bool eventFilter(QObject *watched, QEvent *event) override;
 };

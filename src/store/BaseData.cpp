@@ -1,6 +1,7 @@
 #include "BaseData.h"
 
 #include "Clock.h"
+#include "Log.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -71,14 +72,17 @@ void TBaseData::Fail(TTableError error) const {
 }
 
 // "Delete the index file": the index goes, even when its pages are damaged; a table that cannot
-// be mended this way keeps its troubles for the checks that follow.
+// be mended this way keeps its troubles for the checks that follow. Only damage leads to the
+// copy that mends: a lock held elsewhere leaves the file alone.
 void TBaseData::DropIndexQuietly() const {
   if (m_indexTag.isEmpty())
     return;
   try {
     OpenTable()->DropIndex(m_indexTag);
     return;
-  } catch (const EDatabaseError &) {
+  } catch (const EDatabaseError &error) {
+    if (!error.IsDamage())
+      return;
   }
   try {
     TDbTable::RemoveDamagedIndex(TableFileName(), m_kind, m_indexTag);
@@ -92,6 +96,13 @@ bool TBaseData::Prepare() {
   if (Prepared)
     return m_prepareResult;
   bool result = true;
+  // A user name that would lead outside the data folder names no table.
+  if (!IsPlainTableName(TableName())) {
+    ShowError(TTableError::Open);
+    Prepared = true;
+    m_prepareResult = false;
+    return false;
+  }
   if (!QFileInfo::exists(TableFileName()) && !CreateTable()) {
     ShowError(TTableError::Open);
     result = false;
@@ -120,10 +131,13 @@ bool TBaseData::CreateTable() {
 
 bool TBaseData::VerifyTable() {
   // A damaged index is the one fault the table can mend by itself: drop it and build it anew.
+  // Anything but damage (a lock held elsewhere, a file that cannot be opened) is left alone.
   bool damaged = false;
   try {
-    OpenTable()->Verify();
-  } catch (const EDatabaseError &) {
+    OpenTable()->CheckIndexes();
+  } catch (const EDatabaseError &error) {
+    if (!error.IsDamage())
+      return false;
     damaged = true;
     DropIndexQuietly();
   }
@@ -141,13 +155,31 @@ bool TBaseData::VerifyTable() {
   }
 }
 
+bool TBaseData::RepairIndex() {
+  if (m_indexTag.isEmpty())
+    return false;
+  qCWarning(lcStore).noquote() << "Rebuilding the index of" << TableFileName();
+  DropIndexQuietly();
+  if (!EnsureIndex())
+    return false;
+  try {
+    OpenTable()->Verify();
+    return true;
+  } catch (const EDatabaseError &) {
+    return false;
+  }
+}
+
 bool TBaseData::EnsureIndex() {
   if (!m_indexTag.isEmpty()) {
     try {
       if (OpenTable()->IndexExists(m_indexTag))
         return true;
-    } catch (const EDatabaseError &) {
-      // Not readable: go on as if the index were missing; building it will tell.
+    } catch (const EDatabaseError &error) {
+      // Damaged: go on as if the index were missing; building it will tell. Busy or unopenable:
+      // nothing may be removed or built now.
+      if (!error.IsDamage())
+        return false;
     }
   }
   // The unique index can only be built once no key repeats.
@@ -166,14 +198,25 @@ bool TBaseData::UpgradeTable() {
   for (const QString &fragment : std::as_const(Upgrades)) {
     // Each fragment adds its columns and, when it brings Modified, stamps every existing row, all
     // in one transaction: an interrupted upgrade leaves the table as it was and runs again.
+    // Every column of a fragment is looked up, not only its first: a table that gained one
+    // column of a step and not the other is mended too.
     try {
       auto table = OpenTable();
-      const QString column = fragment.section(QLatin1Char(','), 0, 0);
-      if (table->HasColumn(column))
+      const QStringList present = table->Columns();
+      QString missing;
+      bool addsModified = false;
+      for (const TFieldDef &field : ParseFieldDefs(fragment)) {
+        if (present.contains(field.Name, Qt::CaseInsensitive))
+          continue;
+        missing +=
+            QStringLiteral("%1,%2,%3,%4;").arg(field.Name, field.Type).arg(field.Length).arg(field.Decimals);
+        addsModified = addsModified || field.Name == QLatin1String("Modified");
+      }
+      if (missing.isEmpty())
         continue;
       TDbTransaction transaction(*table);
-      table->AddFields(fragment);
-      if (fragment.contains(QLatin1String("Modified")))
+      table->AddFields(missing);
+      if (addsModified)
         table->Exec(QStringLiteral("UPDATE %1 SET \"Modified\" = ?1").arg(table->QuotedName()), {Now()});
       transaction.Commit();
     } catch (const EDatabaseError &) {
@@ -184,6 +227,18 @@ bool TBaseData::UpgradeTable() {
 }
 
 bool TBaseData::CompactTable() {
+  // Exclusive use first: while anyone else holds the table nothing is dropped or packed.
+  try {
+    auto table = OpenTable(TOpenMode::Exclusive);
+    if (!m_indexTag.isEmpty())
+      table->DropIndex(m_indexTag);
+    table->Pack();
+    return true;
+  } catch (const EDatabaseError &error) {
+    if (!error.IsDamage())
+      return false;
+  }
+  // An index too damaged to drop: mended by the copy, then packed.
   DropIndexQuietly();
   try {
     OpenTable(TOpenMode::Exclusive)->Pack();

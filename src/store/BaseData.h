@@ -58,6 +58,22 @@ public:
   // like any other table failure, and gives nullptr.
   std::unique_ptr<TDbTable> OpenForSave() const;
 
+  // Runs a read that opens and closes its own table. When it meets a damaged index, the index is
+  // rebuilt and the read runs once more; any other failure, or a second one, reaches the caller.
+  template <class F> void ReadRepairing(F &&read) {
+    try {
+      read();
+      return;
+    } catch (const EDatabaseError &error) {
+      if (!error.IsDamage() || !RepairIndex())
+        throw;
+    }
+    read();
+  }
+  // Drops the index, builds it again and checks the whole table; false when the table stays
+  // damaged or has no index.
+  bool RepairIndex();
+
   // Shows a table failure through the owner.
   void ShowError(TTableError error) const;
   // Shows a table failure and closes the window: the common ending of a failed load or save.

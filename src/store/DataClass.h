@@ -12,3 +12,4 @@
 #include "TableDefs.h"
 #include "Totals.h"
 #include "UserData.h"
+#include "UserTableSet.h"

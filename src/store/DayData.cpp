@@ -44,7 +44,7 @@ bool TBaseDay::IsEmpty() const {
 }
 
 bool TBaseDay::HasTime() const {
-  return Hours + Minutes > 0;
+  return qint64(Hours) + Minutes > 0;
 }
 
 bool TBaseDay::HasUntimedActivity() const {
@@ -83,42 +83,46 @@ void TDayData::LoadDays(const TMonth &month) {
   const QDate first = month.FirstDay();
   const QDate last = month.LastDay();
 
-  std::unique_ptr<TDbTable> table;
-  std::unique_ptr<TDbQuery> query;
+  bool opened = false;
   try {
-    table = OpenTable();
-    query =
-        std::make_unique<TDbQuery>(*table,
-                                   QStringLiteral("SELECT * FROM ") + QuotedTableName() +
-                                       QStringLiteral(" WHERE Date BETWEEN ?1 AND ?2 ORDER BY Date ASC ;"),
-                                   QVariantList{first, last});
+    ReadRepairing([&] {
+      ClearDays();
+      opened = false;
+      auto table = OpenTable();
+      TDbQuery query(*table,
+                     QStringLiteral("SELECT * FROM ") + QuotedTableName() +
+                         QStringLiteral(" WHERE Date BETWEEN ?1 AND ?2 ORDER BY Date ASC ;"),
+                     QVariantList{first, last});
+      opened = true;
+      // Assigned, not added: of two rows for one date the later one wins.
+      while (query.Next()) {
+        const QDate date = query.Date(QStringLiteral("Date"));
+        if (!date.isValid())
+          continue;
+        // The index gave a row of another month: its entries disagree with the rows.
+        if (date < first || date > last)
+          throw EDatabaseError(QStringLiteral("Index of %1 gives a row dated %2 for %3 to %4")
+                                   .arg(TableFileName(), DateToDb(date), DateToDb(first), DateToDb(last)),
+                               StaleIndexCode);
+        TDay &day = Days[date.day()];
+        day.Hours = qint32(query.IntIn(QStringLiteral("Hours"), 0, TLimits::DayHours));
+        day.Minutes = qint32(query.IntIn(QStringLiteral("Minutes"), 0, TLimits::DayMinutes));
+        const auto count = [&query](const char *column) {
+          return qint32(query.IntIn(QLatin1String(column), 0, TLimits::DayCount));
+        };
+        day.Magazines = count("Magazines");
+        day.Books = count("Books");
+        day.Brochures = count("Brochures");
+        day.Subscriptions = count("Subscriptions");
+        day.ReturnVisits = count("ReturnVisits");
+        day.Tracts = count("Tracts");
+        day.Miscellaneous = count("Miscellaneous");
+        day.VideoShowings = count("VideoShowings");
+        day.Studies = query.Text(QStringLiteral("Studies"));
+      }
+    });
   } catch (const EDatabaseError &) {
-    Fail(TTableError::Open);
-    return;
-  }
-  try {
-    // Assigned, not added: of two rows for one date the later one wins.
-    while (query->Next()) {
-      const QDate date = query->Date(QStringLiteral("Date"));
-      if (!date.isValid() || date < first || date > last)
-        continue;
-      TDay &day = Days[date.day()];
-      day.Hours = qint32(query->Int(QStringLiteral("Hours")));
-      day.Minutes = qint32(query->Int(QStringLiteral("Minutes")));
-      day.Magazines = qint32(query->Int(QStringLiteral("Magazines")));
-      day.Books = qint32(query->Int(QStringLiteral("Books")));
-      day.Brochures = qint32(query->Int(QStringLiteral("Brochures")));
-      day.Subscriptions = qint32(query->Int(QStringLiteral("Subscriptions")));
-      day.ReturnVisits = qint32(query->Int(QStringLiteral("ReturnVisits")));
-      day.Tracts = qint32(query->Int(QStringLiteral("Tracts")));
-      day.Miscellaneous = qint32(query->Int(QStringLiteral("Miscellaneous")));
-      day.VideoShowings = qint32(query->Int(QStringLiteral("VideoShowings")));
-      day.Studies = query->Text(QStringLiteral("Studies"));
-    }
-  } catch (const EDatabaseError &) {
-    query.reset();
-    table.reset();
-    Fail(TTableError::Read);
+    Fail(opened ? TTableError::Read : TTableError::Open);
   }
 }
 
@@ -234,7 +238,7 @@ void TDayData::ListStudyDates(TStoreTree &tree, TTreeNode *node, const TStudyDat
   auto table = OpenTable();
   TDbQuery query(*table, QStringLiteral("SELECT Date, Studies FROM ") + QuotedTableName() +
                              QStringLiteral(" WHERE Studies <> '' ORDER BY Date DESC ;"));
-  const int id = studies.FindByNodeText(tree.NodeText(node)).ID;
+  const int id = studies.FindByNode(tree, node).ID;
 
   TTreeUpdateHold hold(tree);
   const QLocale locale;

@@ -106,7 +106,8 @@ public:
   void ListStudyDates(TStoreTree &tree, TTreeNode *node, const TStudyData &studies);
 
   // Totals of a range of at most 240 months from the Days and Months tables: one aggregate query
-  // over each. Failures reach the caller as EDatabaseError.
+  // over each. A table that cannot be read, or holds numbers outside what the program writes,
+  // is reported as a read failure (message, FailAndClose) and leaves the totals empty.
   void CalcTotals(TTotals &totals, const TMonthRange &range, bool includeFuture);
   // MonthTotals of the month; a zero month resets them.
   void CalcMonthTotals(const TMonth &month);
@@ -116,8 +117,9 @@ public:
   QString ShowTotalsPanel(const TMonth &month);
 
 private:
-  // The month sums of the Days table and the rollovers of the Months table for a range.
-  void ReadRange(const TMonthRange &range, QList<TMonthSums> &sums, std::array<qint32, 240> &rollovers);
+  // The month sums of the Days table and the rollovers of the Months table for a range; false,
+  // after reporting the failure, when either cannot be read.
+  bool ReadRange(const TMonthRange &range, QList<TMonthSums> &sums, std::array<qint32, 240> &rollovers);
 };
 
 // Whether "|" + key or a text starting with key holds the study: key is the ID followed by "|".

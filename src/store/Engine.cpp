@@ -1,5 +1,7 @@
 #include "Engine.h"
 
+#include "Log.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +22,11 @@ QString Quoted(const QString &name) {
   QString inner = name;
   inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
   return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
+bool IsDamageCode(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 [[noreturn]] void Throw(sqlite3 *db, int rc, const QString &what) {
@@ -102,8 +109,21 @@ void ApplySettings(sqlite3 *db) {
 
 // ---------------------------------------------------------------------------------------------
 
+bool EDatabaseError::IsBusy() const {
+  const int primary = m_code & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+bool EDatabaseError::IsDamage() const {
+  return IsDamageCode(m_code);
+}
+
 EDatabaseError::EDatabaseError(const QString &message, int code)
-    : m_message(message), m_utf8(message.toUtf8()), m_code(code) {}
+    : m_message(message), m_utf8(message.toUtf8()), m_code(code) {
+  // Every engine failure leaves a line in the log, whether or not its catcher says more, so a
+  // crash report shows the engine's own words behind a table message.
+  qCWarning(lcStore).noquote() << message << QStringLiteral("(code %1)").arg(code);
+}
 
 std::vector<TFieldDef> ParseFieldDefs(const QString &defs) {
   static const QStringList types = {QStringLiteral("DATE"),     QStringLiteral("INTEGER"),
@@ -147,7 +167,15 @@ QDateTime TimestampFromDb(const QString &text) {
   return text.isEmpty() ? QDateTime() : QDateTime::fromString(text, TimestampFormat);
 }
 
+bool IsPlainTableName(const QString &tableName) {
+  return !tableName.isEmpty() && !tableName.contains(QLatin1Char('/')) &&
+         !tableName.contains(QLatin1Char('\\')) && !tableName.contains(QLatin1String("..")) &&
+         !tableName.contains(QChar(u'\0'));
+}
+
 QString TDbConnection::TableFilePath(const QString &tableName) const {
+  if (!IsPlainTableName(tableName))
+    throw EDatabaseError(QStringLiteral("Not a table name: ") + tableName, SQLITE_CANTOPEN);
   return QDir(m_path).filePath(tableName + QStringLiteral(".adt"));
 }
 
@@ -156,13 +184,19 @@ QString TDbConnection::TableFilePath(const QString &tableName) const {
 TDbTable::TDbTable(const QString &filePath, const QString &kind, TOpenMode mode)
     : m_filePath(filePath), m_kind(kind), m_key(QDir::cleanPath(QFileInfo(filePath).absoluteFilePath())),
       m_mode(mode) {
-  if (!QFileInfo(filePath).isFile())
+  // Only a regular file is a table: a pipe or a device would block the first read, and a link
+  // could lead the writes out of the data folder.
+  const QFileInfo info(filePath);
+  if (!info.exists() && !info.isSymLink())
     throw EDatabaseError(QStringLiteral("Table file not found: ") + filePath, SQLITE_CANTOPEN);
+  if (info.isSymLink() || !info.isFile())
+    throw EDatabaseError(QStringLiteral("Not a regular file: ") + filePath, SQLITE_CANTOPEN);
   if (!Register(m_key, mode))
     throw EDatabaseError(QStringLiteral("Table is in use: ") + filePath, SQLITE_BUSY);
   m_registered = true;
   try {
-    const int rc = sqlite3_open_v2(filePath.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = sqlite3_open_v2(filePath.toUtf8().constData(), &m_db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK)
       Throw(m_db, rc, QStringLiteral("Cannot open ") + filePath);
     ApplySettings(m_db);
@@ -242,7 +276,9 @@ QString TDbTable::QuotedName() const {
 }
 
 void TDbTable::Verify() {
-  TDbQuery check(*this, QStringLiteral("PRAGMA quick_check"));
+  // The full check: besides every page, it compares each index with the rows of its table, so an
+  // index entry that points at a row gone or changed is found here rather than by a failed read.
+  TDbQuery check(*this, QStringLiteral("PRAGMA integrity_check"));
   QStringList problems;
   while (check.Next()) {
     const QString line = check.Text(0);
@@ -253,10 +289,46 @@ void TDbTable::Verify() {
     throw EDatabaseError(
         QStringLiteral("Damaged table %1: %2").arg(m_filePath, problems.join(QStringLiteral("; "))),
         SQLITE_CORRUPT);
+  ClearLeftoverJournal();
+}
+
+void TDbTable::CheckIndexes() {
+  // Counting walks every page of a b-tree without decoding a row, so this costs a small part of
+  // the full check and still finds a damaged page of the table or an index, and an index that
+  // lists more or fewer rows than the table holds.
+  QStringList tags;
+  {
+    TDbQuery list(*this,
+                  QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1"),
+                  {m_kind});
+    while (list.Next())
+      tags << list.Text(0);
+  }
+  const auto count = [this](const QString &how) {
+    TDbQuery query(*this, QStringLiteral("SELECT count(*) FROM %1 %2").arg(QuotedName(), how));
+    return query.Next() ? query.Int(0) : -1;
+  };
+  const qint64 rows = count(QStringLiteral("NOT INDEXED"));
+  for (const QString &tag : std::as_const(tags)) {
+    const qint64 entries = count(QStringLiteral("INDEXED BY ") + Quoted(tag));
+    if (entries != rows)
+      throw EDatabaseError(
+          QStringLiteral("Index %1 of %2 lists %3 rows of %4").arg(tag, m_filePath).arg(entries).arg(rows),
+          SQLITE_CORRUPT);
+  }
+  ClearLeftoverJournal();
+}
+
+void TDbTable::ClearLeftoverJournal() {
   // A writer killed just as it began leaves a journal that holds nothing to roll back; it would
   // otherwise stay beside the table until the next write. A write of our own that changes nothing
   // makes the engine take it over and delete it on commit.
-  if (QFile::exists(m_filePath + QStringLiteral("-journal"))) {
+  // A journal beside a table that another connection is writing belongs to that writer: only
+  // when the write lock is free at once is the journal a leftover.
+  if (!QFile::exists(m_filePath + QStringLiteral("-journal")))
+    return;
+  sqlite3_busy_timeout(m_db, 0);
+  try {
     TDbTransaction transaction(*this);
     qint64 version = 0;
     {
@@ -266,7 +338,13 @@ void TDbTable::Verify() {
     }
     ExecFixed(m_db, QStringLiteral("PRAGMA user_version = %1").arg(version));
     transaction.Commit();
+  } catch (const EDatabaseError &error) {
+    sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+    if (error.IsBusy())
+      return;
+    throw;
   }
+  sqlite3_busy_timeout(m_db, BusyTimeoutMs);
 }
 
 QStringList TDbTable::Columns() {
@@ -310,6 +388,11 @@ void TDbTable::DropIndex(const QString &tag) {
 }
 
 void TDbTable::RemoveDamagedIndex(const QString &filePath, const QString &kind, const QString &tag) {
+  // The original stays locked from the copy to the write-back, so no other connection reads or
+  // writes it meanwhile; a lock held elsewhere makes this fail before anything changes. The mended
+  // copy is written back into the original file, never moved over it: a connection another
+  // process keeps open on the original would otherwise go on writing to a file nobody reads.
+  TDbTable original(filePath, kind, TOpenMode::Exclusive);
   const QString building = filePath + QStringLiteral(".new");
   const auto removeBuilding = [&building] {
     QFile::remove(building);
@@ -319,30 +402,32 @@ void TDbTable::RemoveDamagedIndex(const QString &filePath, const QString &kind, 
   if (!QFile::copy(filePath, building))
     throw EDatabaseError(QStringLiteral("Cannot copy ") + filePath, SQLITE_CANTOPEN);
   try {
+    TDbTable copy(building, kind, TOpenMode::Exclusive);
+    ExecFixed(copy.m_db, QStringLiteral("PRAGMA writable_schema=ON"));
     {
-      TDbTable copy(building, kind, TOpenMode::Exclusive);
-      ExecFixed(copy.m_db, QStringLiteral("PRAGMA writable_schema=ON"));
-      {
-        TDbTransaction transaction(copy);
-        copy.Exec(
-            QStringLiteral("DELETE FROM sqlite_master WHERE type = 'index' AND name = ?1 AND tbl_name = ?2"),
-            {tag, kind});
-        transaction.Commit();
-      }
-      ExecFixed(copy.m_db, QStringLiteral("PRAGMA writable_schema=OFF"));
-      // Rebuilding copies the tables alone, so the forgotten index's pages are left behind.
-      copy.Pack();
+      TDbTransaction transaction(copy);
+      copy.Exec(
+          QStringLiteral("DELETE FROM sqlite_master WHERE type = 'index' AND name = ?1 AND tbl_name = ?2"),
+          {tag, kind});
+      transaction.Commit();
     }
-    TDbTable(building, kind).Verify();
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(building.toStdU16String()),
-                            std::filesystem::path(filePath.toStdU16String()), error);
-    if (error)
-      throw EDatabaseError(QStringLiteral("Cannot replace ") + filePath, SQLITE_CANTOPEN);
+    ExecFixed(copy.m_db, QStringLiteral("PRAGMA writable_schema=OFF"));
+    // Rebuilding copies the tables alone, so the forgotten index's pages are left behind.
+    copy.Pack();
+    copy.Verify();
+    sqlite3_backup *backup = sqlite3_backup_init(original.m_db, "main", copy.m_db, "main");
+    if (!backup)
+      Throw(original.m_db, sqlite3_errcode(original.m_db), QStringLiteral("Cannot write back ") + filePath);
+    const int step = sqlite3_backup_step(backup, -1);
+    const int finish = sqlite3_backup_finish(backup);
+    if (step != SQLITE_DONE || finish != SQLITE_OK)
+      Throw(original.m_db, step != SQLITE_DONE ? step : finish,
+            QStringLiteral("Cannot write back ") + filePath);
   } catch (...) {
     removeBuilding();
     throw;
   }
+  removeBuilding();
 }
 
 void TDbTable::AddFields(const QString &fragment) {
@@ -526,6 +611,27 @@ qint64 TDbQuery::Int(int column) const {
   if (!m_hasRow || column < 0 || column >= ColumnCount())
     throw EDatabaseError(QStringLiteral("No row or column to read"), SQLITE_MISUSE);
   return sqlite3_column_int64(m_stmt, column);
+}
+
+qint64 TDbQuery::IntIn(int column, qint64 min, qint64 max) const {
+  const QVariant value = Value(column);
+  bool whole = true;
+  qint64 number = 0;
+  if (value.typeId() == QMetaType::Double) {
+    const double real = value.toDouble();
+    whole = real >= double(min) && real <= double(max) && real == double(qint64(real));
+    number = whole ? qint64(real) : 0;
+  } else if (value.isValid()) {
+    number = value.toLongLong(&whole);
+  }
+  if (!whole || number < min || number > max)
+    throw EDatabaseError(QStringLiteral("%1 = %2 is outside %3 to %4 in %5")
+                             .arg(QString::fromUtf8(sqlite3_column_name(m_stmt, column)), value.toString())
+                             .arg(min)
+                             .arg(max)
+                             .arg(QString::fromUtf8(sqlite3_sql(m_stmt))),
+                         ValueRangeCode);
+  return number;
 }
 
 QString TDbQuery::Text(int column) const {

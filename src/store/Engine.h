@@ -17,7 +17,8 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// The one exception type of the engine layer.
+// The one exception type of the engine layer. It keeps the engine's own message (SQLite's text for
+// a failure SQLite reports) and logs it through the store's category as it is made.
 class EDatabaseError : public std::exception {
 public:
   explicit EDatabaseError(const QString &message, int code = 0);
@@ -25,12 +26,23 @@ public:
   QString Message() const { return m_message; }
   // The SQLite result code, or 0 when the failure was found by this layer.
   int Code() const { return m_code; }
+  // The file is damaged (SQLite's corrupt or not-a-database results, or damage found by a
+  // check) as opposed to busy, missing, unreadable or misused.
+  bool IsDamage() const;
+  // Another connection holds a lock the operation needed.
+  bool IsBusy() const;
 
 private:
   QString m_message;
   QByteArray m_utf8;
   int m_code;
 };
+
+// The code of a damage error found by reading: an index that gives rows its key does not match.
+// SQLite's own code for a damaged index (SQLITE_CORRUPT_INDEX).
+constexpr int StaleIndexCode = 779;
+// The code of a value outside what its column may hold (SQLite's SQLITE_MISMATCH).
+constexpr int ValueRangeCode = 20;
 
 // One entry of a field-definition string "name,type,length,decimals;".
 struct TFieldDef {
@@ -50,6 +62,10 @@ QString TimestampToDb(const QDateTime &moment); // "yyyy-MM-dd HH:mm:ss", local 
 QDate DateFromDb(const QString &text);          // invalid date for empty or malformed text
 QDateTime TimestampFromDb(const QString &text); // invalid for empty or malformed text
 
+// A table name that names a file directly inside the data folder: not empty, without "/", "\\",
+// ".." or NUL.
+bool IsPlainTableName(const QString &tableName);
+
 // A user window's connection: the data folder that holds the table files.
 class TDbConnection {
 public:
@@ -57,7 +73,8 @@ public:
   explicit TDbConnection(const QString &path) : m_path(path) {}
   void SetPath(const QString &path) { m_path = path; }
   QString Path() const { return m_path; }
-  // The file of a table: the folder, a separator, the table name and ".adt".
+  // The file of a table: the folder, a separator, the table name and ".adt". Throws for a name
+  // that is not a plain file name.
   QString TableFilePath(const QString &tableName) const;
 
 private:
@@ -86,8 +103,12 @@ public:
   // The table name ready for SQL text: "Days" in double quotes.
   QString QuotedName() const;
 
-  // Reads every page of the file and throws when the table or an index is damaged.
+  // Reads every page of the file and compares every index with its table; throws a damage
+  // error when anything disagrees. Costs a read of every row.
   void Verify();
+  // The quick check of an opening: every page of the table and its indexes is walked and each
+  // index must list as many rows as the table holds. Throws a damage error otherwise.
+  void CheckIndexes();
 
   QStringList Columns();
   bool HasColumn(const QString &name);
@@ -98,9 +119,10 @@ public:
   void CreateUniqueIndex(const QString &tag, const QString &keyColumn);
   // Removes the index if it is there.
   void DropIndex(const QString &tag);
-  // Removes an index whose pages are too damaged for DropIndex: a copy of the file forgets the
-  // index and is rebuilt without its pages, then replaces the file. The file is left as it was
-  // unless the copy comes out whole. No table object may have the file open.
+  // Removes an index whose pages are too damaged for DropIndex: under an exclusive lock of the
+  // file, a copy forgets the index and is rebuilt without its pages, then is written back into
+  // the file. The file is left as it was unless the copy comes out whole; a lock held elsewhere
+  // fails it. No table object of this process may have the file open.
   static void RemoveDamagedIndex(const QString &filePath, const QString &kind, const QString &tag);
 
   // Adds the columns of a field-definition fragment; existing rows read 0 or empty text in them.
@@ -118,6 +140,8 @@ public:
 
 private:
   void Close() noexcept;
+  // Removes the empty journal a writer killed as it began leaves behind.
+  void ClearLeftoverJournal();
 
   QString m_filePath;
   QString m_kind;
@@ -160,6 +184,12 @@ public:
   QDateTime Timestamp(const QString &name) const { return TimestampFromDb(Text(name)); }
   QVariant Value(int column) const;
   qint64 Int(int column) const;
+  // An integer column that must lie within [min, max]: a value outside it (or a number that is
+  // not whole) throws a value error, so it is never narrowed or wrapped. NULL reads as 0.
+  qint64 IntIn(const QString &name, qint64 min, qint64 max) const {
+    return IntIn(RequireColumn(name), min, max);
+  }
+  qint64 IntIn(int column, qint64 min, qint64 max) const;
   QString Text(int column) const;
 
 private:

@@ -4,6 +4,8 @@
 #include "DayData.h"
 #include "General.h"
 
+#include <functional>
+
 TMonthData::TMonthData(TStoreOwner &owner, TDayData &dayData)
     : TBaseData(owner, MonthsTableDef()), DayData(dayData) {
   DayData.MonthData = this;
@@ -41,31 +43,38 @@ void TMonthData::Load(const TMonth &month) {
   const QString sql =
       QStringLiteral("SELECT * FROM ") + QuotedTableName() + QStringLiteral(" WHERE Date = ?1 ;");
 
-  std::unique_ptr<TDbTable> table;
-  std::unique_ptr<TDbQuery> query;
+  bool opened = false;
   try {
-    table = OpenTable();
-    query = std::make_unique<TDbQuery>(*table, sql, QVariantList{shown});
-  } catch (const EDatabaseError &) {
-    Fail(TTableError::Open);
-    return;
-  }
-  try {
-    if (query->Next()) {
-      Rollover = qint32(query->Int(QStringLiteral("Rollover")));
-      Notes = query->Text(QStringLiteral("Notes"));
-      Goal = qint32(query->Int(QStringLiteral("Goal")));
-    } else if (IsCurrentMonth(month)) {
+    ReadRepairing([&] {
+      Clear();
+      opened = false;
+      auto table = OpenTable();
+      // The row of one month; one the index gives for another month means the index is stale.
+      const auto readMonth = [&](const QDate &monthStart, const std::function<void(TDbQuery &)> &take) {
+        TDbQuery query(*table, sql, QVariantList{monthStart});
+        opened = true;
+        if (!query.Next())
+          return false;
+        if (query.Text(QStringLiteral("Date")) != DateToDb(monthStart))
+          throw EDatabaseError(QStringLiteral("Index of %1 gives another month for %2")
+                                   .arg(TableFileName(), DateToDb(monthStart)),
+                               StaleIndexCode);
+        take(query);
+        return true;
+      };
+      const bool found = readMonth(shown, [this](TDbQuery &query) {
+        Rollover = qint32(query.IntIn(QStringLiteral("Rollover"), -TLimits::Rollover, TLimits::Rollover));
+        Notes = query.Text(QStringLiteral("Notes"));
+        Goal = qint32(query.IntIn(QStringLiteral("Goal"), 0, TLimits::Goal));
+      });
       // A new month keeps last month's goal; the next save writes it under this month.
-      query = std::make_unique<TDbQuery>(*table, sql, QVariantList{shown.addMonths(-1)});
-      if (query->Next())
-        Goal = qint32(query->Int(QStringLiteral("Goal")));
-    }
-    query.reset();
+      if (!found && IsCurrentMonth(month))
+        readMonth(shown.addMonths(-1), [this](TDbQuery &query) {
+          Goal = qint32(query.IntIn(QStringLiteral("Goal"), 0, TLimits::Goal));
+        });
+    });
   } catch (const EDatabaseError &) {
-    query.reset();
-    table.reset();
-    Fail(TTableError::Read);
+    Fail(opened ? TTableError::Read : TTableError::Open);
   }
 }
 
@@ -108,23 +117,34 @@ void TMonthData::Save(const TMonth &month) {
 void TMonthData::LoadRollovers(const TMonthRange &range, TRollovers &rollovers) {
   const int firstYear = range.First.Year, firstMonth = range.First.Month;
   const int lastYear = range.Last.Year, lastMonth = range.Last.Month;
-  auto table = OpenTable();
-  // The month of each row as months since the year 0, so its index in the range is a subtraction.
-  TDbQuery query(
-      *table,
-      QStringLiteral(
-          "SELECT CAST(substr(Date, 1, 4) AS INTEGER) * 12 + CAST(substr(Date, 6, 2) AS INTEGER) - 1, "
-          "Rollover FROM ") +
-          QuotedTableName() + QStringLiteral(" WHERE Date BETWEEN ?1 AND ?2 ORDER BY Date ASC ;"),
-      {QDate(firstYear, firstMonth, 1), QDate(lastYear, lastMonth, 1)});
   const qint64 first = qint64(firstYear) * 12 + firstMonth - 1;
-  while (query.Next()) {
-    const qint64 index = query.Int(0) - first;
-    if (index >= TTotals::MaxMonths)
-      break;
-    if (index >= 0)
-      rollovers[size_t(index)] = qint32(query.Int(1));
-  }
+  const QString firstText = DateToDb(QDate(firstYear, firstMonth, 1));
+  const QString lastText = DateToDb(QDate(lastYear, lastMonth, 1));
+  ReadRepairing([&] {
+    rollovers.fill(0);
+    auto table = OpenTable();
+    // The month of each row as months since the year 0, so its index in the range is a subtraction.
+    TDbQuery query(
+        *table,
+        QStringLiteral(
+            "SELECT CAST(substr(Date, 1, 4) AS INTEGER) * 12 + CAST(substr(Date, 6, 2) AS INTEGER) - 1, "
+            "Rollover, Date FROM ") +
+            QuotedTableName() + QStringLiteral(" WHERE Date BETWEEN ?1 AND ?2 ORDER BY Date ASC ;"),
+        {firstText, lastText});
+    while (query.Next()) {
+      // The index gave a row outside the range: its entries disagree with the rows.
+      const QString date = query.Text(2);
+      if (date < firstText || date > lastText)
+        throw EDatabaseError(
+            QStringLiteral("Index of %1 gives the month %2 outside the range").arg(TableFileName(), date),
+            StaleIndexCode);
+      const qint64 index = query.Int(0) - first;
+      if (index >= TTotals::MaxMonths)
+        break;
+      if (index >= 0)
+        rollovers[size_t(index)] = qint32(query.IntIn(1, -TLimits::Rollover, TLimits::Rollover));
+    }
+  });
 }
 
 int TMonthData::RemoveDuplicates() {

@@ -5,6 +5,7 @@
 #include "General.h"
 #include "StoreTree.h"
 
+#include <QLocale>
 #include <algorithm>
 #include <vector>
 
@@ -31,6 +32,15 @@ template <class F> void ForEachEntry(const QString &studies, F &&visit) {
 }
 
 } // namespace
+
+TStudyNameOrder::TStudyNameOrder() : m_collator(QLocale()) {
+  m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+}
+
+bool TStudyNameOrder::operator()(const QString &a, const QString &b) const {
+  const int order = m_collator.compare(a, b);
+  return order != 0 ? order < 0 : a < b;
+}
 
 QStringList StudyEntries(const QString &studies) {
   QStringList entries;
@@ -59,32 +69,39 @@ void TStudyData::Load() {
   std::unique_ptr<TDbQuery> query;
   try {
     table = OpenTable();
-    // Name order as the user reads it: "adam" before "Bob"; names equal but for case in a fixed
-    // order among themselves.
-    query = std::make_unique<TDbQuery>(*table,
-                                       QStringLiteral("SELECT * FROM ") + QuotedTableName() +
-                                           QStringLiteral(" ORDER BY Name COLLATE NOCASE ASC, Name ASC ;"));
+    query = std::make_unique<TDbQuery>(*table, QStringLiteral("SELECT * FROM ") + QuotedTableName() +
+                                                   QStringLiteral(" ORDER BY ID ASC ;"));
   } catch (const EDatabaseError &) {
     Fail(TTableError::Open);
     return;
   }
+  std::vector<TStudy> all;
   try {
-    // The list holds at most 1024 studies; rows past that are left in the table.
-    while (Count < MaxStudies && query->Next()) {
-      TStudy &study = Studies[Count + 1];
+    while (query->Next()) {
+      TStudy study;
       study.Name = query->Text(QStringLiteral("Name"));
       study.Address = query->Text(QStringLiteral("Address"));
       study.Memo = query->Text(QStringLiteral("Memo"));
-      study.ID = qint32(query->Int(QStringLiteral("ID")));
+      study.ID = qint32(query->IntIn(QStringLiteral("ID"), 1, TLimits::StudyId));
       study.Deleted = query->Bool(QStringLiteral("Deleted"));
       study.TimeHeld = query->Text(QStringLiteral("TimeHeld"));
       study.Publication = query->Text(QStringLiteral("Publication"));
-      ++Count;
+      all.push_back(std::move(study));
     }
   } catch (const EDatabaseError &) {
     query.reset();
     table.reset();
     Fail(TTableError::Read);
+    return;
+  }
+  // The list holds the first 1024 in name order; rows past that are left in the table.
+  const TStudyNameOrder order;
+  std::stable_sort(all.begin(), all.end(),
+                   [&order](const TStudy &a, const TStudy &b) { return order(a.Name, b.Name); });
+  for (TStudy &study : all) {
+    if (Count == MaxStudies)
+      break;
+    Studies[++Count] = std::move(study);
   }
 }
 
@@ -151,8 +168,15 @@ bool TStudyData::Update(int position, const TStudy &study) {
 }
 
 QString TStudyData::NodeTextOf(const QString &name, const QString &colorHtml) {
-  return QStringLiteral("<a href=\"edit\"><font color=\"#") + colorHtml + QStringLiteral("\">") + name +
-         QStringLiteral("</font></a>");
+  // A name is text: "Carl <Dunn>" or "Fish & Chips" must show as typed, not as mark-up.
+  return QStringLiteral("<a href=\"edit\"><font color=\"#") + colorHtml + QStringLiteral("\">") +
+         name.toHtmlEscaped() + QStringLiteral("</font></a>");
+}
+
+TTreeNode *TStudyData::AddStudyNode(TStoreTree &tree, int i, bool withCheckBox) const {
+  TTreeNode *node = tree.AddNode(NodeText(i, tree), withCheckBox);
+  tree.SetStudyId(node, Studies[i].ID);
+  return node;
 }
 
 QString TStudyData::NewStudyNodeText() {
@@ -192,8 +216,18 @@ TStudyLookup TStudyData::FindByName(const QString &name) const {
   return found;
 }
 
+TStudyLookup TStudyData::FindByNode(const TStoreTree &tree, TTreeNode *node) const {
+  const qint32 id = node ? tree.StudyId(node) : 0;
+  return id > 0 ? FindById(id) : TStudyLookup();
+}
+
 TStudyLookup TStudyData::FindByNodeText(const QString &nodeText) const {
-  return FindByName(StripTags(nodeText));
+  QString name = StripTags(nodeText);
+  name.replace(QLatin1String("&lt;"), QLatin1String("<"))
+      .replace(QLatin1String("&gt;"), QLatin1String(">"))
+      .replace(QLatin1String("&quot;"), QLatin1String("\""))
+      .replace(QLatin1String("&amp;"), QLatin1String("&"));
+  return FindByName(name);
 }
 
 QString TStudyData::NodeTextById(qint32 id, const TStoreTree &tree, bool *deleted, int *position) const {
@@ -217,7 +251,7 @@ void TStudyData::FillTree(TStoreTree &tree, bool forManage) const {
   for (int i = 1; i <= Count; ++i) {
     if (!IsListed(Studies[i]))
       continue;
-    TTreeNode *node = tree.AddNode(NodeText(i, tree), !forManage);
+    TTreeNode *node = AddStudyNode(tree, i, !forManage);
     if (forManage)
       tree.AddNode(QString(), false, node);
   }
@@ -233,27 +267,20 @@ void TStudyData::FillManageTree(TStoreTree &tree) const {
 
 void TStudyData::CheckHeldStudies(const QString &studies, TStoreTree &tree) const {
   FillStudyTree(tree);
-  if (studies.isEmpty())
-    return;
-  const QString newStudy = NewStudyNodeText();
   for (const QString &entry : StudyEntries(studies)) {
     bool ok = false;
     const qint32 id = entry.toInt(&ok);
-    if (!ok)
-      continue;
-    bool deleted = false;
-    const QString text = NodeTextById(id, tree, &deleted);
-    if (text.isEmpty())
+    const TStudyLookup found = ok && id > 0 ? FindById(id) : TStudyLookup();
+    if (!found.Found())
       continue; // a study that is not in the list cannot be ticked, and is not written back
     TTreeNode *match = nullptr;
     for (int n = 0; n < tree.ChildCount(nullptr) && !match; ++n) {
       TTreeNode *node = tree.Child(nullptr, n);
-      const QString nodeText = tree.NodeText(node);
-      if (nodeText != newStudy && nodeText == text)
+      if (tree.HasCheckBox(node) && tree.StudyId(node) == id)
         match = node;
     }
-    if (!match && deleted)
-      match = tree.AddNode(text, true);
+    if (!match && found.Deleted)
+      match = AddStudyNode(tree, found.Position, true);
     if (match)
       tree.SetTicked(match, true);
   }
@@ -261,14 +288,12 @@ void TStudyData::CheckHeldStudies(const QString &studies, TStoreTree &tree) cons
 
 QString TStudyData::EncodeTicked(const TStoreTree &tree) const {
   QString result;
-  const QString newStudy = NewStudyNodeText();
   for (int n = 0; n < tree.ChildCount(nullptr); ++n) {
     TTreeNode *node = tree.Child(nullptr, n);
-    const QString text = tree.NodeText(node);
-    if (text == newStudy || !tree.HasCheckBox(node) || !tree.IsTicked(node))
+    if (!tree.HasCheckBox(node) || !tree.IsTicked(node))
       continue;
     // A study that was never written has no ID for a day to hold.
-    const TStudyLookup found = FindByNodeText(text);
+    const TStudyLookup found = FindByNode(tree, node);
     if (found.Found() && found.ID > 0)
       result += QString::number(found.ID) + QLatin1Char('|');
   }
@@ -307,7 +332,6 @@ QStringList TStudyData::NamesOf(const QString &studies) const {
     if (!names.contains(name))
       names.append(name);
   }
-  std::sort(names.begin(), names.end(),
-            [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  std::sort(names.begin(), names.end(), TStudyNameOrder());
   return names;
 }

@@ -3,6 +3,7 @@
 #include "BaseData.h"
 #include "DayData.h"
 
+#include <QCollator>
 #include <QString>
 #include <QStringList>
 
@@ -51,15 +52,21 @@ public:
   // when written.
   bool Update(int position, const TStudy &study);
 
-  // The HTML of a study's node: its name as an "edit" link, grey while hidden.
+  // The HTML of a study's node: its name, escaped, as an "edit" link, grey while hidden.
   QString NodeText(int i, const TStoreTree &tree) const;
   static QString NodeTextOf(const QString &name, const QString &colorHtml);
+  // Appends the node of study i at the top level, carrying the study's ID, and returns it.
+  TTreeNode *AddStudyNode(TStoreTree &tree, int i, bool withCheckBox) const;
   // The node that adds a study.
   static QString NewStudyNodeText();
 
   TStudyLookup FindById(qint32 id) const;
   // Exact, case-sensitive; the first match in position order.
   TStudyLookup FindByName(const QString &name) const;
+  // The study a node of a study tree stands for, by the ID the node carries.
+  TStudyLookup FindByNode(const TStoreTree &tree, TTreeNode *node) const;
+  // By the name a node's mark-up shows (entities read back). Prefer FindByNode: a name is not
+  // unique across hidden and shown lists the way an ID is.
   TStudyLookup FindByNodeText(const QString &nodeText) const;
   // The node text of the study with the ID; empty when no study has it.
   QString NodeTextById(qint32 id, const TStoreTree &tree, bool *deleted = nullptr,
@@ -87,6 +94,17 @@ private:
   // Adds the New Study node and the shown studies; manage nodes get a placeholder child.
   void FillTree(TStoreTree &tree, bool forManage) const;
   bool IsListed(const TStudy &study) const;
+};
+
+// Name order as the user reads it: the locale's collation without regard to case ("adam" before
+// "Bob", "Émile" before "Zoé"); names equal but for case in a fixed order among themselves.
+class TStudyNameOrder {
+public:
+  TStudyNameOrder();
+  bool operator()(const QString &a, const QString &b) const;
+
+private:
+  QCollator m_collator;
 };
 
 // The entries of a Studies text in order.

@@ -60,8 +60,17 @@ void AddCounts(TBaseDay &to, const TBaseDay &from) {
 
 } // namespace
 
-void FillTotals(TTotals &totals, const TMonthRange &range, bool includeFuture, const QDate &today,
+TMonthRange KeptRange(const TMonthRange &range) {
+  if (range.Count() <= TTotals::MaxMonths)
+    return range;
+  return {range.Last.AddMonths(-(TTotals::MaxMonths - 1)), range.Last};
+}
+
+void FillTotals(TTotals &totals, const TMonthRange &givenRange, bool includeFuture, const QDate &today,
                 const QList<TMonthSums> &sums, const TRollovers &rollovers) {
+  // A range longer than the totals hold keeps its newest months, and FutureMonths is counted on
+  // what is kept.
+  const TMonthRange range = KeptRange(givenRange);
   const int firstYear = range.First.Year, firstMonth = range.First.Month;
   const int lastYear = range.Last.Year, lastMonth = range.Last.Month;
   totals.Reset();
@@ -71,9 +80,6 @@ void FillTotals(TTotals &totals, const TMonthRange &range, bool includeFuture, c
   totals.FutureMonths = std::clamp(totals.Count - current - 1, 0, std::max(totals.Count, 0));
   if (!includeFuture)
     totals.Count -= totals.FutureMonths;
-  // Callers keep their ranges within 240 months; a longer one is totalled up to what fits, so
-  // no reader of Count walks past the months that exist.
-  totals.Count = std::min(totals.Count, int(TTotals::MaxMonths));
 
   for (const TMonthSums &row : sums) {
     if (row.Index < 0 || row.Index >= TTotals::MaxMonths)
@@ -211,7 +217,7 @@ bool HasNoStudies(const TTotal &total) {
 // ---------------------------------------------------------------------------------------------
 // Totals of the day records
 
-void TDayData::ReadRange(const TMonthRange &range, QList<TMonthSums> &sums, TRollovers &rollovers) {
+bool TDayData::ReadRange(const TMonthRange &range, QList<TMonthSums> &sums, TRollovers &rollovers) {
   const int firstYear = range.First.Year, firstMonth = range.First.Month;
   const int lastYear = range.Last.Year, lastMonth = range.Last.Month;
   sums.clear();
@@ -219,51 +225,91 @@ void TDayData::ReadRange(const TMonthRange &range, QList<TMonthSums> &sums, TRol
   const QDate first(firstYear, firstMonth, 1);
   const QDate lastMonthStart(lastYear, lastMonth, 1);
   const QDate last(lastYear, lastMonth, lastMonthStart.daysInMonth());
-  {
-    // One pass over the range, summed by month. The order of the entries within a month's
-    // Studies text does not matter to anything that reads it.
-    auto table = OpenTable();
-    TDbQuery query(
-        *table,
-        QStringLiteral("SELECT substr(Date, 1, 7) AS Month, SUM(Hours), "
-                       "SUM(Minutes), SUM(Magazines), "
-                       "SUM(Books), SUM(Brochures), SUM(Subscriptions), SUM(ReturnVisits), SUM(Tracts), "
-                       "SUM(Miscellaneous), SUM(VideoShowings), group_concat(Studies, '') FROM ") +
-            QuotedTableName() + QStringLiteral(" WHERE Date BETWEEN ?1 AND ?2 GROUP BY Month ;"),
-        QVariantList{first, last});
-    while (query.Next()) {
-      // Month is "yyyy-MM".
-      const QString month = query.Text(0);
-      bool okYear = false;
-      bool okMonth = false;
-      const int year = QStringView(month).left(4).toInt(&okYear);
-      const int monthNo = QStringView(month).mid(5, 2).toInt(&okMonth);
-      if (!okYear || !okMonth)
-        continue;
-      TMonthSums row;
-      row.Index = MonthDiff(year, monthNo, firstYear, firstMonth);
-      row.Hours = qint32(query.Int(1));
-      row.Minutes = qint32(query.Int(2));
-      row.Magazines = qint32(query.Int(3));
-      row.Books = qint32(query.Int(4));
-      row.Brochures = qint32(query.Int(5));
-      row.Subscriptions = qint32(query.Int(6));
-      row.ReturnVisits = qint32(query.Int(7));
-      row.Tracts = qint32(query.Int(8));
-      row.Miscellaneous = qint32(query.Int(9));
-      row.VideoShowings = qint32(query.Int(10));
-      row.Studies = query.Text(11);
-      sums.append(row);
+  const int months = MonthDiff(lastYear, lastMonth, firstYear, firstMonth) + 1;
+  const QString firstText = DateToDb(first);
+  const QString lastText = DateToDb(last);
+  const auto reportFailure = [this](TBaseData &table) {
+    // A window that failed already has said so once.
+    if (!Owner.Failed())
+      table.Fail(TTableError::Read);
+    return false;
+  };
+  try {
+    ReadRepairing([&] {
+      sums.clear();
+      // One pass over the range, summed by month. The order of the entries within a month's
+      // Studies text does not matter to anything that reads it.
+      auto table = OpenTable();
+      TDbQuery query(
+          *table,
+          // TOTAL never overflows, whatever a row holds; sums outside what the month's rows could
+          // hold give away a row outside what the program writes.
+          QStringLiteral(
+              "SELECT substr(Date, 1, 7) AS Month, TOTAL(Hours), "
+              "TOTAL(Minutes), TOTAL(Magazines), "
+              "TOTAL(Books), TOTAL(Brochures), TOTAL(Subscriptions), TOTAL(ReturnVisits), TOTAL(Tracts), "
+              "TOTAL(Miscellaneous), TOTAL(VideoShowings), group_concat(Studies, ''), count(*) FROM ") +
+              QuotedTableName() + QStringLiteral(" WHERE Date BETWEEN ?1 AND ?2 GROUP BY Month ;"),
+          QVariantList{first, last});
+      while (query.Next()) {
+        // Month is "yyyy-MM".
+        const QString month = query.Text(0);
+        bool okYear = false;
+        bool okMonth = false;
+        const int year = QStringView(month).left(4).toInt(&okYear);
+        const int monthNo = QStringView(month).mid(5, 2).toInt(&okMonth);
+        // The index gave rows outside the range: its entries disagree with the rows.
+        if (month < firstText.left(7) || month > lastText.left(7))
+          throw EDatabaseError(
+              QStringLiteral("Index of %1 gives rows of %2 outside the range").arg(TableFileName(), month),
+              StaleIndexCode);
+        if (!okYear || !okMonth)
+          continue;
+        TMonthSums row;
+        row.Index = MonthDiff(year, monthNo, firstYear, firstMonth);
+        if (row.Index < 0 || row.Index >= months)
+          continue;
+        const qint64 rows = query.Int(12);
+        const auto sum = [&query, rows](int column, qint64 limit) {
+          return qint32(query.IntIn(column, 0, rows * limit));
+        };
+        row.Hours = sum(1, TLimits::DayHours);
+        row.Minutes = sum(2, TLimits::DayMinutes);
+        row.Magazines = sum(3, TLimits::DayCount);
+        row.Books = sum(4, TLimits::DayCount);
+        row.Brochures = sum(5, TLimits::DayCount);
+        row.Subscriptions = sum(6, TLimits::DayCount);
+        row.ReturnVisits = sum(7, TLimits::DayCount);
+        row.Tracts = sum(8, TLimits::DayCount);
+        row.Miscellaneous = sum(9, TLimits::DayCount);
+        row.VideoShowings = sum(10, TLimits::DayCount);
+        row.Studies = query.Text(11);
+        sums.append(row);
+      }
+    });
+  } catch (const EDatabaseError &) {
+    sums.clear();
+    return reportFailure(*this);
+  }
+  if (MonthData) {
+    try {
+      MonthData->LoadRollovers(range, rollovers);
+    } catch (const EDatabaseError &) {
+      rollovers.fill(0);
+      return reportFailure(*MonthData);
     }
   }
-  if (MonthData)
-    MonthData->LoadRollovers(range, rollovers);
+  return true;
 }
 
-void TDayData::CalcTotals(TTotals &totals, const TMonthRange &range, bool includeFuture) {
+void TDayData::CalcTotals(TTotals &totals, const TMonthRange &givenRange, bool includeFuture) {
+  const TMonthRange range = KeptRange(givenRange);
   QList<TMonthSums> sums;
   TRollovers rollovers{};
-  ReadRange(range, sums, rollovers);
+  if (!ReadRange(range, sums, rollovers)) {
+    totals.Reset();
+    return;
+  }
   FillTotals(totals, range, includeFuture, Today(), sums, rollovers);
 }
 
@@ -275,11 +321,16 @@ void TDayData::CalcMonthTotals(const TMonth &month) {
   CalcTotals(*MonthTotals, TMonthRange::Single(month), true);
 }
 
-void TDayData::CalcRangeTotals(const TMonthRange &range) {
+void TDayData::CalcRangeTotals(const TMonthRange &givenRange) {
+  const TMonthRange range = KeptRange(givenRange);
   // Both totals come from the same rows; read them once.
   QList<TMonthSums> sums;
   TRollovers rollovers{};
-  ReadRange(range, sums, rollovers);
+  if (!ReadRange(range, sums, rollovers)) {
+    RangeTotals->Reset();
+    RangeTotalsToDate->Reset();
+    return;
+  }
   const QDate today = Today();
   FillTotals(*RangeTotals, range, true, today, sums, rollovers);
   FillTotals(*RangeTotalsToDate, range, false, today, sums, rollovers);

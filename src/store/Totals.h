@@ -44,9 +44,13 @@ struct TMonthSums : TBaseDay {
 // The rollovers of a range by month index from its first month.
 using TRollovers = std::array<qint32, TTotals::MaxMonths>;
 
+// The months of a range that totals hold: all of them, or the newest 240 of a longer range.
+TMonthRange KeptRange(const TMonthRange &range);
+
 // Fills totals for a range from the month sums of the Days table and the rollovers of the Months
-// table. The range bounds and `today` decide Count and FutureMonths. Kept apart from the tables
-// so the arithmetic can be checked on its own.
+// table. The range bounds and `today` decide Count and FutureMonths. Of a range longer than 240
+// months the newest are kept (KeptRange), and the sums' indexes and the rollovers count from the
+// first kept month. Kept apart from the tables so the arithmetic can be checked on its own.
 void FillTotals(TTotals &totals, const TMonthRange &range, bool includeFuture, const QDate &today,
                 const QList<TMonthSums> &sums, const TRollovers &rollovers);
 

@@ -47,7 +47,7 @@ void TUserData::LoadRecord() {
                    QStringLiteral("SELECT * FROM %1 ORDER BY rowid LIMIT 1").arg(table->QuotedName()));
     if (query.Next()) {
       Auth = query.Text(QStringLiteral("Auth"));
-      Scan = static_cast<qint32>(query.Int(QStringLiteral("Scan")));
+      Scan = static_cast<qint32>(query.IntIn(QStringLiteral("Scan"), 0, TLimits::Scan));
       AppVer = query.Text(QStringLiteral("AppVer"));
       // A range kind this program does not know (a damaged or hand-edited row) reads as the
       // first kind, so the window never computes a range from it.

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -64,18 +65,18 @@ private:
 
 // Points the standard locations into a temporary home folder, so the folders the program picks
 // without an override can be made and filled without touching the real home.
-class TTempHome {
+class TTestModeHome {
 public:
-  TTempHome() : m_oldHome(qgetenv("HOME")) {
+  TTestModeHome() : m_oldHome(qgetenv("HOME")) {
     qputenv("HOME", m_home.path().toLocal8Bit());
     QStandardPaths::setTestModeEnabled(true);
   }
-  ~TTempHome() {
+  ~TTestModeHome() {
     QStandardPaths::setTestModeEnabled(false);
     qputenv("HOME", m_oldHome);
   }
-  TTempHome(const TTempHome &) = delete;
-  TTempHome &operator=(const TTempHome &) = delete;
+  TTestModeHome(const TTestModeHome &) = delete;
+  TTestModeHome &operator=(const TTestModeHome &) = delete;
   QString path() const { return m_home.path(); }
 
 private:
@@ -83,9 +84,18 @@ private:
   TTempFolder m_home;
 };
 
+// The marker as a rename (or, without a new name, a delete) writes it before its first table
+// moves.
+void WriteMarker(const QString &folder, const char *from, const char *to, const char *tables) {
+  const QByteArray json = QByteArray("{\"from\": \"") + from + "\", " +
+                          (to ? QByteArray("\"to\": \"") + to + "\", " : QByteArray()) +
+                          "\"tables\": " + tables + "}";
+  ASSERT_TRUE(WriteTestFile(folder + QStringLiteral("/Changing user.json"), json));
+}
+
 } // namespace
 
-TEST(UserNames, OnlyNamesTheDialogsCanTypeAreValid) {
+TEST(UserNames, OnlyNamesOfNameCharactersAreValid) {
   struct Case {
     QString name;
     bool valid;
@@ -107,15 +117,18 @@ TEST(UserNames, OnlyNamesTheDialogsCanTypeAreValid) {
       {QStringLiteral("A?n"), false},
       {QStringLiteral("Ann (Days)"), false},
       {QStringLiteral("Ann\tSmith"), false},
-      {QStringLiteral("Ann\u00BF"), false},   // just below the accented letters
-      {QStringLiteral("\u0141ukasz"), false}, // beyond the 8-bit range
+      {QStringLiteral("Ann\u00BF"), false},
+      {QStringLiteral("\u0141ukasz"), true}, // the letters of every language
+      {QStringLiteral("Anne-Marie O'Neil"), true},
+      {QStringLiteral("\u674E\u5C0F\u9F8D"), true},
+      {QStringLiteral("Ann\u0000"), false},
   };
   for (const Case &c : cases)
     EXPECT_EQ(IsValidUserName(c.name), c.valid) << c.name.toStdString();
 }
 
 TEST(FolderLocations, StandardPlacesUnlessTheDataFolderIsOverridden) {
-  TTempHome home;
+  TTestModeHome home;
   const TConfig saved = Config;
   Config.DataFolder.clear();
   EXPECT_EQ(GetDataFolder(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
@@ -183,80 +196,200 @@ TEST_F(FoldersTest, NamesDifferingOnlyInCaseAreListedOnce) {
 }
 
 TEST_F(FoldersTest, RenameTouchesOnlyTheUsersOwnFiles) {
+  // The index and memo files an older engine kept beside the tables are no tables of ours.
   Touch(Data(), OldStyleFileSet(QStringLiteral("Ann")));
   Touch(Data(), TableSet(QStringLiteral("Ann Smith")));
   Touch(Data(), {QStringLiteral("Annie (Days).adt"), QStringLiteral("Ann.txt")});
 
-  EXPECT_TRUE(RenameUserFiles(QStringLiteral(" Ann "), QStringLiteral("Bob  ")));
+  EXPECT_EQ(RenameUserFiles(QStringLiteral("Ann"), QStringLiteral("Bob")), TRenameUserResult::Renamed);
 
-  QStringList expected = OldStyleFileSet(QStringLiteral("Bob")) + TableSet(QStringLiteral("Ann Smith"));
-  expected << QStringLiteral("Annie (Days).adt") << QStringLiteral("Ann.txt");
+  QStringList expected = OldStyleFileSet(QStringLiteral("Ann")) + TableSet(QStringLiteral("Ann Smith"));
+  for (const QString &table : TableSet(QStringLiteral("Ann")))
+    expected.removeOne(table);
+  expected << TableSet(QStringLiteral("Bob")) << QStringLiteral("Annie (Days).adt")
+           << QStringLiteral("Ann.txt");
   expected.sort();
   EXPECT_EQ(FilesIn(Data()), expected);
   EXPECT_EQ(GetUserNames(), (QStringList{QStringLiteral("Ann Smith"), QStringLiteral("Bob")}));
 }
 
-TEST_F(FoldersTest, RenameNeverOverwritesAnotherFile) {
-  Touch(Data(), TableSet(QStringLiteral("Ann")), "ann");
-  Touch(Data(), {QStringLiteral("Bob (Days).adt")}, "bob");
-  EXPECT_TRUE(RenameUserFiles(QStringLiteral("Ann"), QStringLiteral("Bob")));
-  EXPECT_EQ(ReadTestFile(Data() + QStringLiteral("/Bob (Days).adt")), QByteArray("bob"));
-  EXPECT_EQ(ReadTestFile(Data() + QStringLiteral("/Ann (Days).adt")), QByteArray("ann")); // left behind
-  EXPECT_EQ(ReadTestFile(Data() + QStringLiteral("/Bob (User).adt")), QByteArray("ann"));
+TEST_F(FoldersTest, AUsersFilesAreItsFourTablesByTheirExactNames) {
+  // "Ann (2)" begins with "Ann (" and " Ann" trims to "Ann": neither may be taken for Ann, and
+  // each is reached under its name exactly as listed.
+  const QStringList users{QStringLiteral("Ann"), QStringLiteral("Ann (2)"), QStringLiteral(" Ann"),
+                          QStringLiteral("Ann Smith")};
+  for (const QString &user : users)
+    Touch(Data(), TableSet(user), user.toUtf8());
+  const QStringList strays{QStringLiteral("Ann (Notes).adt"), QStringLiteral("Ann (Days).adt.bak"),
+                           QStringLiteral("Ann (0).adt")};
+  Touch(Data(), strays, "stray");
+  EXPECT_EQ(GetUserNames().size(), 4);
+  const auto expectFiles = [&](const QStringList &remaining) {
+    QStringList expected = strays;
+    for (const QString &user : remaining)
+      expected += TableSet(user);
+    expected.sort();
+    EXPECT_EQ(FilesIn(Data()), expected);
+  };
+
+  ASSERT_EQ(RenameUserFiles(QStringLiteral("Ann"), QStringLiteral("Bob")), TRenameUserResult::Renamed);
+  expectFiles({QStringLiteral("Bob"), QStringLiteral("Ann (2)"), QStringLiteral(" Ann"),
+               QStringLiteral("Ann Smith")});
+  EXPECT_EQ(ReadTestFile(UserTablePath(QStringLiteral("Bob"), QStringLiteral("Days"))), QByteArray("Ann"));
+
+  ASSERT_TRUE(DeleteUserFiles(QStringLiteral(" Ann")));
+  expectFiles({QStringLiteral("Bob"), QStringLiteral("Ann (2)"), QStringLiteral("Ann Smith")});
+
+  ASSERT_TRUE(DeleteUserFiles(QStringLiteral("Ann (2)")));
+  expectFiles({QStringLiteral("Bob"), QStringLiteral("Ann Smith")});
+  EXPECT_EQ(GetUserNames(), (QStringList{QStringLiteral("Ann Smith"), QStringLiteral("Bob")}));
+
+  // A user whose tables are gone already, or that never was, takes nothing.
+  ASSERT_TRUE(DeleteUserFiles(QStringLiteral("Ann")));
+  ASSERT_TRUE(DeleteUserFiles(QStringLiteral("Ann Smith ")));
+  expectFiles({QStringLiteral("Bob"), QStringLiteral("Ann Smith")});
+}
+
+TEST_F(FoldersTest, RenameOntoAnyTableOfTheNewNameIsRefused) {
+  // A table of the new name without its user, left by a crash or copied in: renaming onto it
+  // would give the user that stale table and leave its own behind, split across two names.
+  for (const char *table : {"Days", "Months", "Studies", "User"}) {
+    SCOPED_TRACE(table);
+    TTempFolder folder;
+    Config.DataFolder = folder.path();
+    Touch(folder.path(), TableSet(QStringLiteral("Ann")), "ann");
+    Touch(folder.path(), {QStringLiteral("Bob (%1).adt").arg(Latin1(table))}, "bob");
+    const QStringList before = FilesIn(folder.path());
+    EXPECT_EQ(RenameUserFiles(QStringLiteral("Ann"), QStringLiteral("Bob")), TRenameUserResult::NameTaken);
+    EXPECT_EQ(FilesIn(folder.path()), before);
+    EXPECT_EQ(ReadTestFile(folder.file(QStringLiteral("Bob (%1).adt").arg(Latin1(table)))),
+              QByteArray("bob"));
+  }
+  // A user whose name differs only in case is the same user.
+  Config.DataFolder = Data();
+  Touch(Data(), TableSet(QStringLiteral("Ann")) + TableSet(QStringLiteral("Bob")));
+  const QStringList before = FilesIn(Data());
+  EXPECT_EQ(RenameUserFiles(QStringLiteral("Ann"), QStringLiteral("BOB")), TRenameUserResult::NameTaken);
+  EXPECT_EQ(FilesIn(Data()), before);
+}
+
+TEST_F(FoldersTest, ARenameCutShortIsSettledUnderOneName) {
+  const QStringList tables{QStringLiteral("Days"), QStringLiteral("Months"), QStringLiteral("Studies"),
+                           QStringLiteral("User")};
+  const auto place = [](const QString &folder, const QString &user, const QString &table) {
+    ASSERT_TRUE(WriteTestFile(folder + QLatin1Char('/') + user + QStringLiteral(" (%1).adt").arg(table),
+                              table.toUtf8()));
+  };
+  // What a crash can leave: the marker written and the first tables moved; or a failed move
+  // being undone, its marker turned round and the last tables moved back.
+  for (const bool undoing : {false, true}) {
+    for (int moved = 0; moved <= 4; ++moved) {
+      SCOPED_TRACE(testing::Message() << (undoing ? "undoing, " : "renaming, ") << moved << " moved");
+      TTempFolder folder;
+      Config.DataFolder = folder.path();
+      for (int i = 0; i < 4; ++i) {
+        const bool atAnn = undoing ? i >= 4 - moved : i >= moved;
+        place(folder.path(), atAnn ? QStringLiteral("Ann") : QStringLiteral("Bob"), tables.at(i));
+      }
+      if (undoing)
+        WriteMarker(folder.path(), "Bob", "Ann", "[\"User\", \"Studies\", \"Months\", \"Days\"]");
+      else
+        WriteMarker(folder.path(), "Ann", "Bob", "[\"Days\", \"Months\", \"Studies\", \"User\"]");
+
+      EXPECT_TRUE(RecoverInterruptedRename());
+      const QString user = undoing ? QStringLiteral("Ann") : QStringLiteral("Bob");
+      EXPECT_EQ(FilesIn(folder.path()), TableSet(user));
+      for (const QString &table : tables)
+        EXPECT_EQ(ReadTestFile(UserTablePath(user, table)), table.toUtf8());
+      EXPECT_TRUE(RecoverInterruptedRename()); // nothing left to do
+    }
+  }
+
+  // A delete cut short, the User table first: whatever is left of the user goes.
+  for (int deleted = 0; deleted <= 4; ++deleted) {
+    SCOPED_TRACE(testing::Message() << "deleting, " << deleted << " deleted");
+    TTempFolder folder;
+    Config.DataFolder = folder.path();
+    for (int i = 0; i < 4 - deleted; ++i)
+      place(folder.path(), QStringLiteral("Ann"), tables.at(i));
+    Touch(folder.path(), TableSet(QStringLiteral("Ann Smith")));
+    WriteMarker(folder.path(), "Ann", nullptr, "[\"User\", \"Studies\", \"Months\", \"Days\"]");
+    EXPECT_TRUE(RecoverInterruptedRename());
+    EXPECT_EQ(FilesIn(folder.path()), TableSet(QStringLiteral("Ann Smith")));
+  }
+
+  // A marker that is not one of ours, or that names tables under both names, moves nothing; it
+  // goes, so that it cannot stop every later rename.
+  const std::pair<const char *, QByteArray> strange[] = {
+      {"empty", QByteArray()},
+      {"cut off", QByteArray("{\"from\": \"Ann\", \"to\": \"Bo")},
+      {"a path", QByteArray("{\"from\": \"Ann\", \"to\": \"../Bob\", \"tables\": [\"Days\"]}")},
+      {"no tables", QByteArray("{\"from\": \"Ann\", \"to\": \"Bob\", \"tables\": []}")},
+      {"an empty name", QByteArray("{\"from\": \"Ann\", \"to\": \"\", \"tables\": [\"Days\"]}")},
+      {"another file", QByteArray("{\"from\": \"Ann\", \"to\": \"Bob\", \"tables\": [\"../x\"]}")},
+      {"both names", QByteArray("{\"from\": \"Ann\", \"to\": \"Cid\", \"tables\": [\"Days\", \"User\"]}")},
+  };
+  for (const auto &[what, marker] : strange) {
+    SCOPED_TRACE(what);
+    TTempFolder folder;
+    Config.DataFolder = folder.path();
+    Touch(folder.path(), TableSet(QStringLiteral("Ann")) + TableSet(QStringLiteral("Cid")));
+    const QStringList before = FilesIn(folder.path());
+    ASSERT_TRUE(WriteTestFile(folder.file(QStringLiteral("Changing user.json")), marker));
+    EXPECT_TRUE(RecoverInterruptedRename());
+    EXPECT_EQ(FilesIn(folder.path()), before);
+  }
+
+  // A rename finds a leftover marker and settles it before it starts.
+  Config.DataFolder = Data();
+  Touch(Data(), {QStringLiteral("Ann (Studies).adt"), QStringLiteral("Ann (User).adt"),
+                 QStringLiteral("Bob (Days).adt"), QStringLiteral("Bob (Months).adt")});
+  WriteMarker(Data(), "Ann", "Bob", "[\"Days\", \"Months\", \"Studies\", \"User\"]");
+  EXPECT_EQ(RenameUserFiles(QStringLiteral("Bob"), QStringLiteral("Cid")), TRenameUserResult::Renamed);
+  EXPECT_EQ(FilesIn(Data()), TableSet(QStringLiteral("Cid")));
 }
 
 TEST_F(FoldersTest, RenameRefusesMeaninglessOrUnsafeNames) {
   Touch(Data(), TableSet(QStringLiteral("Ann")));
   const QStringList before = FilesIn(Data());
-  const std::pair<QString, QString> cases[] = {
-      {QString(), QStringLiteral("Bob")},
-      {QStringLiteral("   "), QStringLiteral("Bob")},
-      {QStringLiteral("Ann"), QString()},
-      {QStringLiteral("Ann"), QStringLiteral("  ")},
-      {QStringLiteral("Ann"), QStringLiteral("ANN")}, // only the case differs: nothing to do
-      {QStringLiteral("Ann"), QStringLiteral("../Ann")},
-      {QStringLiteral("Ann"), QStringLiteral("sub/Ann")},
-      {QStringLiteral("Ann"), QStringLiteral("B*")},
-      {QStringLiteral("Ann"), QString(33, QLatin1Char('b'))},
+  const std::tuple<QString, QString, TRenameUserResult> cases[] = {
+      {QStringLiteral("Nobody"), QStringLiteral("Bob"), TRenameUserResult::NoSuchUser},
+      {QStringLiteral("   "), QStringLiteral("Bob"), TRenameUserResult::NoSuchUser},
+      {QStringLiteral("Ann "), QStringLiteral("Bob"), TRenameUserResult::NoSuchUser}, // never trimmed
+      {QString(), QStringLiteral("Bob"), TRenameUserResult::InvalidName},
+      {QStringLiteral("Ann"), QString(), TRenameUserResult::InvalidName},
+      {QStringLiteral("Ann"), QStringLiteral("  "), TRenameUserResult::InvalidName},
+      {QStringLiteral("Ann"), QStringLiteral("ANN"),
+       TRenameUserResult::InvalidName}, // only the case differs: nothing to do
+      {QStringLiteral("Ann"), QStringLiteral("../Ann"), TRenameUserResult::InvalidName},
+      {QStringLiteral("Ann"), QStringLiteral("sub/Ann"), TRenameUserResult::InvalidName},
+      {QStringLiteral("Ann"), QStringLiteral("B*"), TRenameUserResult::InvalidName},
+      {QStringLiteral("Ann"), QString(33, QLatin1Char('b')), TRenameUserResult::InvalidName},
+      {QStringLiteral("Ann"), QStringLiteral(" Bob"),
+       TRenameUserResult::InvalidName}, // blanks at the ends are never made
+      {QStringLiteral("Ann"), QStringLiteral("Bob "), TRenameUserResult::InvalidName},
+      {QStringLiteral("../Ann"), QStringLiteral("Bob"), TRenameUserResult::InvalidName},
   };
-  for (const auto &[from, to] : cases) {
-    EXPECT_FALSE(RenameUserFiles(from, to)) << from.toStdString() << " -> " << to.toStdString();
+  for (const auto &[from, to, result] : cases) {
+    EXPECT_EQ(RenameUserFiles(from, to), result) << from.toStdString() << " -> " << to.toStdString();
     EXPECT_EQ(FilesIn(Data()), before) << from.toStdString() << " -> " << to.toStdString();
   }
 }
 
 TEST_F(FoldersTest, DeleteTouchesOnlyTheUsersOwnFiles) {
-  Touch(Data(), OldStyleFileSet(QStringLiteral("Ann")));
+  Touch(Data(), TableSet(QStringLiteral("Ann")));
   Touch(Data(), TableSet(QStringLiteral("Ann Smith")));
   Touch(Data(), {QStringLiteral("Ann.txt")});
+  Touch(Data(), {QStringLiteral("Ann (Days).adt")}, "x");
 
-  EXPECT_FALSE(DeleteUserFiles(QStringLiteral("  ")));
-  EXPECT_EQ(FilesIn(Data()).size(), 12 + 4 + 1);
+  for (const QString &refused : {QString(), QStringLiteral("../Ann"), QStringLiteral("Ann/..")})
+    EXPECT_FALSE(DeleteUserFiles(refused)) << refused.toStdString();
+  EXPECT_EQ(FilesIn(Data()).size(), 4 + 4 + 1);
 
   EXPECT_TRUE(DeleteUserFiles(QStringLiteral("Ann")));
   QStringList expected = TableSet(QStringLiteral("Ann Smith")) << QStringLiteral("Ann.txt");
   expected.sort();
   EXPECT_EQ(FilesIn(Data()), expected);
-}
-
-TEST_F(FoldersTest, ThirtyTwoOrMoreFilesUnderOneNameAreLeftAlone) {
-  for (const int count : {31, 32, 40}) {
-    TTempFolder folder;
-    Config.DataFolder = folder.path();
-    QStringList files;
-    for (int i = 0; i < count; ++i)
-      files << QStringLiteral("Ann (%1).adt").arg(i);
-    Touch(folder.path(), files);
-    const bool acted = count < 32;
-
-    EXPECT_EQ(RenameUserFiles(QStringLiteral("Ann"), QStringLiteral("Bob")), acted) << count;
-    const QString left = acted ? QStringLiteral("Bob") : QStringLiteral("Ann");
-    EXPECT_TRUE(QFileInfo::exists(folder.file(left + QStringLiteral(" (0).adt")))) << count;
-    EXPECT_EQ(FilesIn(folder.path()).size(), count);
-
-    EXPECT_EQ(DeleteUserFiles(left), acted) << count;
-    EXPECT_EQ(FilesIn(folder.path()).size(), acted ? 0 : count);
-  }
 }
 
 TEST_F(FoldersTest, NamesWithPatternCharactersReachOnlyTheirOwnFiles) {
@@ -274,7 +407,7 @@ TEST_F(FoldersTest, NamesWithPatternCharactersReachOnlyTheirOwnFiles) {
   EXPECT_TRUE(users.contains(QStringLiteral("A?n")));
 
   EXPECT_TRUE(DeleteUserFiles(QStringLiteral("*")));
-  EXPECT_TRUE(RenameUserFiles(QStringLiteral("A?n"), QStringLiteral("Bob")));
+  EXPECT_EQ(RenameUserFiles(QStringLiteral("A?n"), QStringLiteral("Bob")), TRenameUserResult::Renamed);
   EXPECT_TRUE(DeleteUserFiles(QStringLiteral("A[mn]y")));
   DeleteUserFiles(QStringLiteral("A*")); // no such user: nothing is taken
   QStringList expected =
@@ -316,7 +449,7 @@ protected:
   QString LegacyFile(const char *name) const { return Legacy() + QLatin1Char('/') + Latin1(name); }
 
 private:
-  TTempHome m_home;
+  TTestModeHome m_home;
   TConfig m_saved;
   TTempFolder m_legacy;
   QString m_legacyFolder;
@@ -332,12 +465,13 @@ TEST_F(MigrationTest, CopiesOnlyUsersTheDataFolderLacksAndRemembersEveryone) {
 
   EXPECT_TRUE(MigrateLegacyData(Legacy()));
 
-  // A arrives whole; B in the new place is not overwritten; the old files stay.
+  // A's tables arrive whole (the old engine's index and memo files are no tables of ours); B in
+  // the new place is not overwritten; the old files stay.
   QStringList expected =
-      OldStyleFileSet(QStringLiteral("A")) + TableSet(QStringLiteral("B")) + TableSet(QStringLiteral("c"));
+      TableSet(QStringLiteral("A")) + TableSet(QStringLiteral("B")) + TableSet(QStringLiteral("c"));
   expected.sort();
   EXPECT_EQ(FilesIn(Data()), expected);
-  EXPECT_EQ(ReadTestFile(Data() + QStringLiteral("/A (Days).adm")), QByteArray("old A"));
+  EXPECT_EQ(ReadTestFile(Data() + QStringLiteral("/A (Days).adt")), QByteArray("old A"));
   EXPECT_EQ(ReadTestFile(Data() + QStringLiteral("/B (User).adt")), QByteArray("new B"));
   EXPECT_EQ(ReadTestFile(LegacyFile("A (User).adt")), QByteArray("old A"));
 

@@ -471,3 +471,40 @@ TEST(StripTags, DropsMarkupAndKeepsEntities) {
   for (const auto &[html, text] : cases)
     EXPECT_EQ(StripTags(L(html)), L(text)) << html;
 }
+
+TEST(NameCharacters, TakeTheLettersOfEveryLanguageAndCommonNameSignsOnly) {
+  struct Case {
+    const char16_t *text;
+    bool valid;
+    const char16_t *kept; // what the filter leaves of it
+  };
+  const Case cases[] = {
+      {u"\u0141ukasz", true, u"\u0141ukasz"},
+      {u"Anne-Marie O'Neil", true, u"Anne-Marie O'Neil"},
+      {u"O\u2019Brien \u2010 2", true, u"O\u2019Brien \u2010 2"},
+      {u"Zo\u00EB Fran\u00E7ois", true, u"Zo\u00EB Fran\u00E7ois"},
+      {u"Jose\u0301", true, u"Jose\u0301"}, // a combining accent
+      {u"\u0394\u03B7\u03BC\u03AE\u03C4\u03C1\u03B7\u03C2 \u0418\u0432\u0430\u043D", true,
+       u"\u0394\u03B7\u03BC\u03AE\u03C4\u03C1\u03B7\u03C2 \u0418\u0432\u0430\u043D"},
+      {u"\u674E\u5C0F\u9F8D \u0645\u062D\u0645\u062F \u0926\u0947\u0935", true,
+       u"\u674E\u5C0F\u9F8D \u0645\u062D\u0645\u062F \u0926\u0947\u0935"},
+      {u"\U00020000 \u0663", true, u"\U00020000 \u0663"}, // a letter beyond the basic plane, a digit
+      {u"Ann (2)", false, u"Ann 2"},
+      {u"../Ann", false, u"Ann"},
+      {u"Ann\\Bob", false, u"AnnBob"},
+      {u"Carl <Dunn> & Co.", false, u"Carl Dunn  Co"},
+      {u"Ann\tSmith\n", false, u"AnnSmith"},
+      {u"A*?:\"|", false, u"A"},
+      {u"Ann\u00A0Smith", false, u"AnnSmith"}, // a blank that is not a blank
+      {u"Ann\u00BF", false, u"Ann"},
+      {u"Ann\U0001F600", false, u"Ann"},
+      {u"Ann\xD800", false, u"Ann"}, // a lone surrogate
+  };
+  for (const Case &c : cases) {
+    const QString text = QString::fromUtf16(c.text);
+    SCOPED_TRACE(text.toStdString());
+    EXPECT_EQ(IsNameText(text), c.valid);
+    EXPECT_EQ(NameCharactersOnly(text), QString::fromUtf16(c.kept));
+    EXPECT_TRUE(IsNameText(NameCharactersOnly(text)));
+  }
+}

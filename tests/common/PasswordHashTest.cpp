@@ -2,11 +2,23 @@
 
 #include <QSet>
 #include <gtest/gtest.h>
+#include <sodium.h>
 #include <vector>
 
 namespace {
 QString L(const char *text) {
   return QString::fromUtf8(text);
+}
+
+// A genuine hash string of the password with the given costs (memory in bytes), as another
+// program or a planted user table could hold it.
+QString HashWithCosts(const char *password, unsigned long long passes, size_t memory, bool argon2i = false) {
+  EXPECT_GE(sodium_init(), 0);
+  char hash[crypto_pwhash_STRBYTES];
+  const int failed = argon2i ? crypto_pwhash_argon2i_str(hash, password, strlen(password), passes, memory)
+                             : crypto_pwhash_argon2id_str(hash, password, strlen(password), passes, memory);
+  EXPECT_EQ(failed, 0);
+  return QString::fromLatin1(hash);
 }
 } // namespace
 
@@ -112,6 +124,53 @@ TEST(CheckPassword, AcceptsAnArgon2idHash) {
   EXPECT_FALSE(CheckPassword(L("Secret"), ScramblePassword(L("Secret")).prepend(L("$argon2id$"))));
   // A fresh salt every time.
   EXPECT_NE(HashPassword(L("Secret")), hash);
+}
+
+TEST(CheckPassword, RefusesHashesBeyondTheCostsThisProgramWrites) {
+  // Genuine hashes of the right password: only Argon2id within a little above our own costs
+  // (two passes, 64 MiB, one lane) is checked at all; anything dearer is simply a wrong password,
+  // so a planted "t=3000" or "m=1 GiB" can neither freeze the program nor take its memory.
+  const size_t small = crypto_pwhash_argon2id_MEMLIMIT_MIN;
+  struct Case {
+    const char *what;
+    QString hash;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"one pass", HashWithCosts("Secret", 1, small), true},
+      {"four passes", HashWithCosts("Secret", 4, small), true},
+      {"five passes", HashWithCosts("Secret", 5, small), false},
+      {"fifty passes", HashWithCosts("Secret", 50, small), false},
+      {"Argon2i", HashWithCosts("Secret", 3, small, true), false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(IsPasswordHash(c.hash)) << c.hash.toStdString();
+    EXPECT_EQ(CheckPassword(L("Secret"), c.hash), c.accepted) << c.hash.toStdString();
+  }
+
+  // The fields are read exactly; a string that only looks like a hash is never handed on.
+  const QString genuine = HashWithCosts("Secret", 2, small);
+  ASSERT_TRUE(CheckPassword(L("Secret"), genuine));
+  const QString fields = QStringLiteral("m=%1,t=2,p=1").arg(small / 1024);
+  ASSERT_TRUE(genuine.contains(fields)) << genuine.toStdString();
+  const std::vector<std::pair<const char *, QString>> altered = {
+      {"memory above the bound", QString(genuine).replace(fields, L("m=131073,t=2,p=1"))},
+      {"a gigabyte", QString(genuine).replace(fields, L("m=1048576,t=2,p=1"))},
+      {"three thousand passes", QString(genuine).replace(fields, L("m=8,t=3000,p=1"))},
+      {"two lanes", QString(genuine).replace(fields, L("m=8,t=2,p=2"))},
+      {"a number past 64 bits", QString(genuine).replace(fields, L("m=8,t=18446744073709551617,p=1"))},
+      {"leading zero", QString(genuine).replace(fields, L("m=08,t=2,p=1"))},
+      {"fields swapped", QString(genuine).replace(fields, L("t=2,m=8,p=1"))},
+      {"older version", QString(genuine).replace(L("v=19"), L("v=16"))},
+      {"trailing line break", genuine + L("\n")},
+      {"trailing field", genuine + L("$x")},
+  };
+  for (const auto &[what, hash] : altered) {
+    SCOPED_TRACE(what);
+    EXPECT_NE(hash, genuine);
+    EXPECT_FALSE(CheckPassword(L("Secret"), hash)) << hash.toStdString();
+  }
 }
 
 TEST(CheckPassword, NonAsciiPasswordsRoundTrip) {

@@ -29,11 +29,6 @@
 
 namespace {
 
-// The notes editor of a user window, found by its name.
-QTextEdit *NotesOf(Tfrm_User *user) {
-  return user->findChild<QTextEdit *>(QStringLiteral("rich_Notes"));
-}
-
 void Save(QWidget *widget, const QString &folder, const QString &name) {
   QApplication::processEvents();
   QTest::qWait(50);
@@ -76,7 +71,7 @@ TEST_F(MainScreenshots, MainWindowAndDialogs) {
   main.setMinimumSize(800, 600);
   main.setGeometry(main.screen()->availableGeometry());
   ASSERT_TRUE(main.OpenUserWindow(QStringLiteral("Bob Jones")));
-  if (auto *sub = main.mdi_Area->currentSubWindow())
+  if (auto *sub = Named<QMdiArea>(&main, "mdi_Area")->currentSubWindow())
     sub->setGeometry(30, 20, 900, 560);
   Save(&main, folder, QStringLiteral("main-wallpaper.png"));
   Config.ShowWallpaper = false;
@@ -91,13 +86,13 @@ TEST_F(MainScreenshots, MainWindowAndDialogs) {
 
   // A maximized user: its buttons move into the menu bar; the Window menu lists the users.
   ASSERT_TRUE(main.OpenUserWindow(QStringLiteral("Ann Smith")));
-  main.mdi_Area->currentSubWindow()->showMaximized();
+  Named<QMdiArea>(&main, "mdi_Area")->currentSubWindow()->showMaximized();
   Save(&main, folder, QStringLiteral("main-maximized.png"));
-  main.mnu_Win->popup(main.mapToGlobal(QPoint(60, 20)));
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(main.mnu_Win));
-  Save(main.mnu_Win, folder, QStringLiteral("main-window-menu.png"));
-  main.mnu_Win->close();
-  main.mdi_Area->currentSubWindow()->showNormal();
+  Named<QMenu>(&main, "mnu_Win")->popup(main.mapToGlobal(QPoint(60, 20)));
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(Named<QMenu>(&main, "mnu_Win")));
+  Save(Named<QMenu>(&main, "mnu_Win"), folder, QStringLiteral("main-window-menu.png"));
+  Named<QMenu>(&main, "mnu_Win")->close();
+  Named<QMdiArea>(&main, "mdi_Area")->currentSubWindow()->showNormal();
   main.CloseUserWindow(QStringLiteral("Ann Smith"));
 
   {
@@ -149,10 +144,10 @@ TEST_F(MainScreenshots, MainWindowAndDialogs) {
   }
   {
     Tfrm_User *bob = FindUserWindow(QStringLiteral("Bob Jones"));
-    bob->setCurrentTab(Tfrm_User::TUserTab::Notes);
+    ShowUserTab(bob, "tab_Notes");
     UpdateEditActions();
-    NotesOf(bob)->setPlainText(QStringLiteral("Called on the Lees; left a brochure."));
-    main.act_Edit_Find->trigger();
+    UserNotes(bob)->setPlainText(QStringLiteral("Called on the Lees; left a brochure."));
+    Command("act_Edit_Find")->trigger();
     ASSERT_NE(main.FindDialog(), nullptr);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(main.FindDialog()));
     Save(main.FindDialog(), folder, QStringLiteral("dialog-find.png"));

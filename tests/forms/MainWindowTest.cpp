@@ -33,18 +33,23 @@ TEST(MainWindow, ActionsCarryTheirCaptionsHintsAndShortcuts) {
     const char *shortcut;
   };
   const TCase cases[] = {
-      {window.act_File_New, "&New User...", "New User", "Add a new user", "Ctrl+N"},
-      {window.act_File_Open, "&Open User...", "Open", "Open a user", "Ctrl+O"},
-      {window.act_File_Print, "&Print...", "Print", "Print the currently displayed information", "Ctrl+P"},
-      {window.act_File_BackUp, "&Back Up...", "Back up data", "Back up data", ""},
-      {window.act_File_Exit, "E&xit", "Exit", "Close the program", "Alt+F4"},
-      {window.act_Edit_Copy, "&Copy", "Copy", "Copies the selection and puts it on the Clipboard", "Ctrl+C"},
-      {window.act_Edit_Delete, "&Delete", "Delete", "Erases the selection", "Del"},
-      {window.act_Edit_Insert_Date, "&Insert Date", "Insert Date", "Inserts the current date", "F5"},
-      {window.act_Win_TileV, "&Tile Vertically", "Tile Vertically", "Tile Vertically", ""},
-      {window.act_Win_Close, "C&lose", "Close", "Close the active user", "Ctrl+F4"},
-      {window.act_Help_Contents, "&Contents", "Help Contents", "Display the contents of the help file", "F1"},
-      {window.act_Help_Web, "Corvandel &Web Site", "Visit the Corvandel web site",
+      {Named<QAction>(&window, "act_File_New"), "&New User...", "New User", "Add a new user", "Ctrl+N"},
+      {Named<QAction>(&window, "act_File_Open"), "&Open User...", "Open", "Open a user", "Ctrl+O"},
+      {Named<QAction>(&window, "act_File_Print"), "&Print...", "Print",
+       "Print the currently displayed information", "Ctrl+P"},
+      {Named<QAction>(&window, "act_File_BackUp"), "&Back Up...", "Back up data", "Back up data", ""},
+      {Named<QAction>(&window, "act_File_Exit"), "E&xit", "Exit", "Close the program", "Alt+F4"},
+      {Named<QAction>(&window, "act_Edit_Copy"), "&Copy", "Copy",
+       "Copies the selection and puts it on the Clipboard", "Ctrl+C"},
+      {Named<QAction>(&window, "act_Edit_Delete"), "&Delete", "Delete", "Erases the selection", "Del"},
+      {Named<QAction>(&window, "act_Edit_Insert_Date"), "&Insert Date", "Insert Date",
+       "Inserts the current date", "F5"},
+      {Named<QAction>(&window, "act_Win_TileV"), "&Tile Vertically", "Tile Vertically", "Tile Vertically",
+       ""},
+      {Named<QAction>(&window, "act_Win_Close"), "C&lose", "Close", "Close the active user", "Ctrl+F4"},
+      {Named<QAction>(&window, "act_Help_Contents"), "&Contents", "Help Contents",
+       "Display the contents of the help file", "F1"},
+      {Named<QAction>(&window, "act_Help_Web"), "Corvandel &Web Site", "Visit the Corvandel web site",
        "Visit the Corvandel web site", ""},
   };
   for (const TCase &c : cases) {
@@ -57,12 +62,14 @@ TEST(MainWindow, ActionsCarryTheirCaptionsHintsAndShortcuts) {
   // At start: Print, Find, Insert Date and the window commands wait for a user window; the
   // picture copy and Delete Legacy Data are hidden.
   for (QAction *action :
-       {window.act_File_Print, window.act_Edit_Find, window.act_Edit_Insert_Date, window.act_Win_Cascade,
-        window.act_Win_TileH, window.act_Win_TileV, window.act_Win_Close})
+       {Named<QAction>(&window, "act_File_Print"), Named<QAction>(&window, "act_Edit_Find"),
+        Named<QAction>(&window, "act_Edit_Insert_Date"), Named<QAction>(&window, "act_Win_Cascade"),
+        Named<QAction>(&window, "act_Win_TileH"), Named<QAction>(&window, "act_Win_TileV"),
+        Named<QAction>(&window, "act_Win_Close")})
     EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
-  EXPECT_FALSE(window.act_Edit_Copy_Image->isVisible());
-  EXPECT_TRUE(window.act_Edit_Copy_Image->shortcut().isEmpty());
-  EXPECT_FALSE(window.act_File_DeleteLegacy->isVisible());
+  EXPECT_FALSE(Named<QAction>(&window, "act_Edit_Copy_Image")->isVisible());
+  EXPECT_TRUE(Named<QAction>(&window, "act_Edit_Copy_Image")->shortcut().isEmpty());
+  EXPECT_FALSE(Named<QAction>(&window, "act_File_DeleteLegacy")->isVisible());
 }
 
 TEST(MainWindow, MenusAndToolbarInTheirOrder) {
@@ -73,15 +80,15 @@ TEST(MainWindow, MenusAndToolbarInTheirOrder) {
       result.append(action->isSeparator() ? QStringLiteral("-") : action->objectName());
     return result;
   };
-  EXPECT_EQ(names(window.mnu_File->actions()).join(QLatin1Char(' ')),
+  EXPECT_EQ(names(Named<QMenu>(&window, "mnu_File")->actions()).join(QLatin1Char(' ')),
             QStringLiteral("act_File_New act_File_Open act_File_Rename act_File_Delete - act_File_Print "
                            "act_File_Preferences - act_File_Password act_File_BackUp act_File_Restore "
                            "act_File_DeleteLegacy - act_File_Exit"));
-  EXPECT_EQ(names(window.mnu_Help->actions()).join(QLatin1Char(' ')),
+  EXPECT_EQ(names(Named<QMenu>(&window, "mnu_Help")->actions()).join(QLatin1Char(' ')),
             QStringLiteral("act_Help_Contents - act_Help_CheckForUpdate act_Help_WebFAQ act_Help_Web - "
                            "act_Help_About"));
   EXPECT_EQ(
-      names(window.toolbar_Main->actions()).join(QLatin1Char(' ')),
+      names(Named<QToolBar>(&window, "toolbar_Main")->actions()).join(QLatin1Char(' ')),
       QStringLiteral("cmd_File_Open act_File_Print act_File_Preferences - act_Edit_Cut act_Edit_Copy "
                      "act_Edit_Copy_Image act_Edit_Paste act_Edit_SelAll act_Edit_Delete act_Edit_Undo - "
                      "act_Edit_Find act_Edit_Insert_Date - act_Win_Cascade act_Win_TileH act_Win_TileV "
@@ -154,8 +161,8 @@ TEST_F(TMainFixture, FirstStartWithAnEmptyDataFolder) {
   EXPECT_EQ(main.UserCount, 0);
   EXPECT_TRUE(Messages.empty());
   EXPECT_TRUE(main.isVisible());
-  EXPECT_EQ(main.act_File_Delete->isEnabled(), true);
-  EXPECT_EQ(main.act_File_Password->isEnabled(), true);
+  EXPECT_EQ(Command("act_File_Delete")->isEnabled(), true);
+  EXPECT_EQ(Command("act_File_Password")->isEnabled(), true);
 }
 
 TEST_F(TMainFixture, DataFolderThatCannotBeMadeEndsTheStart) {
@@ -170,10 +177,10 @@ TEST_F(TMainFixture, DataFolderThatCannotBeMadeEndsTheStart) {
 }
 
 TEST_F(TMainFixture, SwitchesDisableDeleteAndPasswordForTheRun) {
-  Tfrm_Main &main = StartMain({QStringLiteral("/nodel"), QStringLiteral("-NOPASS")});
-  EXPECT_FALSE(main.act_File_Delete->isEnabled());
-  EXPECT_FALSE(main.act_File_Password->isEnabled());
-  EXPECT_TRUE(main.act_File_Rename->isEnabled());
+  StartMain({QStringLiteral("/nodel"), QStringLiteral("-NOPASS")});
+  EXPECT_FALSE(Command("act_File_Delete")->isEnabled());
+  EXPECT_FALSE(Command("act_File_Password")->isEnabled());
+  EXPECT_TRUE(Command("act_File_Rename")->isEnabled());
 }
 
 TEST_F(TMainFixture, UsersFoundAtStartAreListedWithNewUserLast) {
@@ -206,18 +213,18 @@ TEST_F(TMainFixture, SettingsAreAppliedAtStartAndSavedAtExit) {
   m_settings.settings().setValue(QStringLiteral("ShowUserPanel"), 0);
   m_settings.settings().setValue(QStringLiteral("ShowWallpaper"), 0);
   Tfrm_Main &main = StartMain();
-  EXPECT_FALSE(main.toolbar_Main->isVisibleTo(&main));
-  EXPECT_FALSE(main.outbar_1->isVisibleTo(&main));
-  EXPECT_TRUE(main.cmd_File_Open->isVisible()); // Open User moves onto the toolbar
-  EXPECT_EQ(main.mdi_Area->background().style(), Qt::SolidPattern);
+  EXPECT_FALSE(Named<QToolBar>(&main, "toolbar_Main")->isVisibleTo(&main));
+  EXPECT_FALSE(Named<QFrame>(&main, "outbar_1")->isVisibleTo(&main));
+  EXPECT_TRUE(Command("cmd_File_Open")->isVisible()); // Open User moves onto the toolbar
+  EXPECT_EQ(Named<QMdiArea>(&main, "mdi_Area")->background().style(), Qt::SolidPattern);
 
   Config.ShowUserPanel = true;
   Config.ShowWallpaper = true;
   Config.LargerFont = true;
   Config.Apply();
-  EXPECT_TRUE(main.outbar_1->isVisibleTo(&main));
-  EXPECT_FALSE(main.cmd_File_Open->isVisible());
-  EXPECT_EQ(main.mdi_Area->background().style(), Qt::TexturePattern);
+  EXPECT_TRUE(Named<QFrame>(&main, "outbar_1")->isVisibleTo(&main));
+  EXPECT_FALSE(Command("cmd_File_Open")->isVisible());
+  EXPECT_EQ(Named<QMdiArea>(&main, "mdi_Area")->background().style(), Qt::TexturePattern);
   EXPECT_EQ(main.font().pointSize(), 9);
 
   main.close();
@@ -231,22 +238,22 @@ TEST_F(TMainFixture, HintsAndProgressGoToTheFirstPanel) {
   Tfrm_Main &main = StartMain();
   QStatusTipEvent tip(QStringLiteral("Add a new user"));
   QCoreApplication::sendEvent(&main, &tip);
-  EXPECT_EQ(main.stat_Panel1->text(), QStringLiteral("Add a new user"));
+  EXPECT_EQ(Named<QLabel>(&main, "stat_Panel1")->text(), QStringLiteral("Add a new user"));
   ShowProgress(QStringLiteral("Loading Day data..."));
-  EXPECT_EQ(main.stat_Panel1->text(), QStringLiteral("Loading Day data..."));
+  EXPECT_EQ(Named<QLabel>(&main, "stat_Panel1")->text(), QStringLiteral("Loading Day data..."));
   // Once the event loop runs again the work is over and the progress text goes.
   QCoreApplication::processEvents();
-  EXPECT_EQ(main.stat_Panel1->text(), QString());
+  EXPECT_EQ(Named<QLabel>(&main, "stat_Panel1")->text(), QString());
   main.resize(1000, 700);
   QCoreApplication::processEvents();
-  EXPECT_EQ(main.stat_Panel1->width(), main.statusBar()->width() - 300);
+  EXPECT_EQ(Named<QLabel>(&main, "stat_Panel1")->width(), main.statusBar()->width() - 300);
 }
 
 TEST_F(TMainFixture, RightClickInTheUserPanelOffersTheFileMenu) {
   Tfrm_Main &main = StartMain();
-  emit main.outbar_Users->customContextMenuRequested(QPoint(10, 10));
-  EXPECT_TRUE(main.mnu_File->isVisible());
-  main.mnu_File->close();
+  emit Named<QListWidget>(&main, "outbar_Users")->customContextMenuRequested(QPoint(10, 10));
+  EXPECT_TRUE(Named<QMenu>(&main, "mnu_File")->isVisible());
+  Named<QMenu>(&main, "mnu_File")->close();
 }
 
 TEST_F(TMainFixture, StandardEditCommandsFollowTheFocusedEditBox) {
@@ -267,27 +274,27 @@ TEST_F(TMainFixture, StandardEditCommandsFollowTheFocusedEditBox) {
     EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
     action->trigger();
   };
-  run(main.act_Edit_Cut);
+  run(Command("act_Edit_Cut"));
   EXPECT_EQ(edit->text(), QStringLiteral(" world"));
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("hello"));
-  run(main.act_Edit_SelAll);
+  run(Command("act_Edit_SelAll"));
   EXPECT_EQ(edit->selectedText(), QStringLiteral(" world"));
-  run(main.act_Edit_Delete);
+  run(Command("act_Edit_Delete"));
   EXPECT_TRUE(edit->text().isEmpty());
   main.UpdateStandardEditActions();
-  EXPECT_FALSE(main.act_Edit_Cut->isEnabled());    // nothing selected
-  EXPECT_FALSE(main.act_Edit_SelAll->isEnabled()); // nothing to select
-  run(main.act_Edit_Undo);
+  EXPECT_FALSE(Command("act_Edit_Cut")->isEnabled());    // nothing selected
+  EXPECT_FALSE(Command("act_Edit_SelAll")->isEnabled()); // nothing to select
+  run(Command("act_Edit_Undo"));
   EXPECT_EQ(edit->text(), QStringLiteral(" world"));
-  run(main.act_Edit_Paste);
+  run(Command("act_Edit_Paste"));
   EXPECT_TRUE(edit->text().contains(QStringLiteral("hello")));
 
   // Without an edit control in focus the commands rest, so their keys reach other controls.
   edit->setReadOnly(true);
   edit->deselect();
   main.UpdateStandardEditActions();
-  EXPECT_FALSE(main.act_Edit_Paste->isEnabled());
-  EXPECT_FALSE(main.act_Edit_Delete->isEnabled());
+  EXPECT_FALSE(Command("act_Edit_Paste")->isEnabled());
+  EXPECT_FALSE(Command("act_Edit_Delete")->isEnabled());
 }
 
 TEST_F(TMainFixture, HelpOpensAtTheTopicOrTheContents) {
@@ -303,7 +310,7 @@ TEST_F(TMainFixture, HelpOpensAtTheTopicOrTheContents) {
     EXPECT_EQ(THelpWindow::Instance()->CurrentPage(), QString::fromLatin1(c.page));
     EXPECT_FALSE(THelpWindow::Instance()->browser_Help->toPlainText().isEmpty());
   }
-  main.act_Help_Contents->trigger();
+  Command("act_Help_Contents")->trigger();
   EXPECT_EQ(THelpWindow::Instance()->CurrentPage(), QStringLiteral("qrc:/help/index.html"));
   EXPECT_TRUE(THelpWindow::Instance()->browser_Help->toPlainText().contains(QStringLiteral("Preferences")));
   THelpWindow::Instance()->close();

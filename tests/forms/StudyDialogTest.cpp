@@ -47,26 +47,17 @@ TEST(StudyDialog, OkFollowsTheNameWithoutItsBlanks) {
   EXPECT_FALSE(dialog.cmd_OK->isEnabled());
 }
 
-TEST(StudyDialog, TypedNameKeepsOnlyLettersDigitsAndBlanks) {
+TEST(StudyDialog, NameKeepsOnlyTheCharactersANameMayHave) {
   Tfrm_Study dialog;
-  QTest::keyClicks(dialog.txt_Name, QStringLiteral("Ann-Marie O'Neil #2"));
-  EXPECT_EQ(dialog.txt_Name->text(), QStringLiteral("AnnMarie ONeil 2"));
+  QTest::keyClicks(dialog.txt_Name, QStringLiteral("Anne-Marie O'Neil #2 (Carl) <b>"));
+  EXPECT_EQ(dialog.txt_Name->text(), QStringLiteral("Anne-Marie O'Neil 2 Carl b"));
   QTest::keyClick(dialog.txt_Name, Qt::Key_Backspace);
-  EXPECT_EQ(dialog.txt_Name->text(), QStringLiteral("AnnMarie ONeil "));
+  EXPECT_EQ(dialog.txt_Name->text(), QStringLiteral("Anne-Marie O'Neil 2 Carl "));
   // The keyboard reports Delete with the control character U+007F; it deletes as Backspace does.
   dialog.txt_Name->setText(QStringLiteral("Ann"));
   dialog.txt_Name->setCursorPosition(1);
   QTest::sendKeyEvent(QTest::Press, dialog.txt_Name, Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
   EXPECT_EQ(dialog.txt_Name->text(), QStringLiteral("An"));
-
-  const struct {
-    char16_t c;
-    bool accepted;
-  } cases[] = {{u' ', true},       {u'0', true},  {u'z', true},   {u'Z', true},  {u'\u00C0', true},
-               {u'\u00FF', true},  {u'-', false}, {u'.', false},  {u'@', false}, {u'\u00BF', false},
-               {u'\u0100', false}, {u'\b', true}, {u'\x7f', true}};
-  for (const auto &c : cases)
-    EXPECT_EQ(Tfrm_Study::IsNameChar(QChar(c.c)), c.accepted) << int(c.c);
 
   // Text that arrives in one piece, from a key that makes two code units or from an input
   // method, keeps only the characters that would pass alone.
@@ -75,9 +66,11 @@ TEST(StudyDialog, TypedNameKeepsOnlyLettersDigitsAndBlanks) {
     bool inputMethod;
     const char16_t *expected;
   } pieces[] = {{u"\U0001F600", false, u"Ab"},
-                {u"\u0151", true, u"Ab"},
-                {u"\u00E9", true, u"Ab\u00E9"},
-                {u"x-y", true, u"Abxy"}};
+                {u"\U00020000", false, u"Ab\U00020000"}, // a letter beyond the basic plane
+                {u"\u0141", false, u"Ab\u0141"},
+                {u"\u0151", true, u"Ab\u0151"},
+                {u"e\u0301", true, u"Abe\u0301"},
+                {u"x<y>&z", true, u"Abxyz"}};
   for (const auto &p : pieces) {
     dialog.txt_Name->setText(QStringLiteral("Ab"));
     const QString text = QString::fromUtf16(p.text);
@@ -89,6 +82,13 @@ TEST(StudyDialog, TypedNameKeepsOnlyLettersDigitsAndBlanks) {
       QTest::sendKeyEvent(QTest::Press, dialog.txt_Name, Qt::Key_unknown, text, Qt::NoModifier);
     }
     EXPECT_EQ(dialog.txt_Name->text().toStdU16String(), std::u16string(p.expected));
+  }
+
+  // Pasted text is not filtered; a name with characters a name may not have keeps OK disabled.
+  for (const auto &[name, ok] : {std::pair{u"Carl <Dunn>", false}, std::pair{u"A/B", false},
+                                 std::pair{u" \u0141ukasz ", true}, std::pair{u"O\u2019Neil", true}}) {
+    dialog.txt_Name->setText(QString::fromUtf16(name));
+    EXPECT_EQ(dialog.cmd_OK->isEnabled(), ok) << dialog.txt_Name->text().toStdString();
   }
 }
 

@@ -10,6 +10,7 @@
 #include "User.h"
 #include "UserData.h"
 #include "UserTree.h"
+#include "UserWindowManager.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -18,17 +19,14 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 
 namespace {
-
-// The notes editor of a user window, found by its name.
-QTextEdit *NotesOf(Tfrm_User *user) {
-  return user->findChild<QTextEdit *>(QStringLiteral("rich_Notes"));
-}
 
 QTreeWidgetItem *NodeOf(THtmlTree *tree, const QString &name) {
   for (int i = 0; i < tree->topLevelItemCount(); ++i) {
@@ -164,14 +162,14 @@ TEST_F(UserManagement, NewUserCreatesTheTablesAndListsTheUser) {
     dialog.cmd_OK->click();
     return dialog.result();
   });
-  Main().act_File_New->trigger();
+  Command("act_File_New")->trigger();
   EXPECT_TRUE(HasTables(QStringLiteral("Ann Smith")));
   EXPECT_EQ(PanelTexts(), (QStringList{QStringLiteral("Ann Smith"), QStringLiteral("New User...")}));
   Tfrm_User *user = FindUserWindow(QStringLiteral("Ann Smith"));
   ASSERT_NE(user, nullptr);
   EXPECT_TRUE(user->isVisible());
-  EXPECT_TRUE(Main().act_File_Print->isEnabled());
-  EXPECT_TRUE(Main().act_Win_Cascade->isEnabled());
+  EXPECT_TRUE(Command("act_File_Print")->isEnabled());
+  EXPECT_TRUE(Command("act_Win_Cascade")->isEnabled());
   EXPECT_TRUE(Messages.empty());
 }
 
@@ -179,17 +177,17 @@ TEST_F(UserManagement, UserPanelOpensUsersAndOffersNewUser) {
   StartMain();
   MakeUsers({QStringLiteral("Ann")});
   ASSERT_EQ(PanelTexts(), (QStringList{QStringLiteral("Ann"), QStringLiteral("New User...")}));
-  Main().outbar_UsersExecuteItem(Main().outbar_Users->item(0));
+  Main().outbar_UsersExecuteItem(Named<QListWidget>(&Main(), "outbar_Users")->item(0));
   EXPECT_NE(FindUserWindow(QStringLiteral("Ann")), nullptr);
   AnswerDialog<Tfrm_NewUser>([](Tfrm_NewUser &) { return int(QDialog::Rejected); });
-  Main().outbar_UsersExecuteItem(Main().outbar_Users->item(1));
+  Main().outbar_UsersExecuteItem(Named<QListWidget>(&Main(), "outbar_Users")->item(1));
   EXPECT_EQ(DialogsSeen.last(), QStringLiteral("frm_NewUser"));
 }
 
 TEST_F(UserManagement, CommandsNeedAUser) {
   StartMain();
-  for (QAction *action :
-       {Main().act_File_Open, Main().act_File_Rename, Main().act_File_Delete, Main().act_File_Password}) {
+  for (QAction *action : {Command("act_File_Open"), Command("act_File_Rename"), Command("act_File_Delete"),
+                          Command("act_File_Password")}) {
     SCOPED_TRACE(action->objectName().toStdString());
     Messages.clear();
     action->trigger();
@@ -228,7 +226,7 @@ TEST_F(UserManagement, OpenThreeUsersOneAlreadyOpen) {
     EXPECT_TRUE(dialog.cmd_OK->isEnabled());
     return int(QDialog::Accepted);
   });
-  Main().act_File_Open->trigger();
+  Command("act_File_Open")->trigger();
   EXPECT_EQ(OpenCaptions(),
             (QStringList{QStringLiteral("Ann"), QStringLiteral("Bea"), QStringLiteral("Carl")}));
   EXPECT_EQ(FindUserWindow(QStringLiteral("Bea")), bea); // not loaded again
@@ -298,7 +296,7 @@ TEST_F(UserManagement, RenameToOtherLetterCaseChangesNothing) {
     dialog.cmd_OK->click();
     return dialog.result();
   });
-  Main().act_File_Rename->trigger();
+  Command("act_File_Rename")->trigger();
   EXPECT_EQ(FilesOf(m_data.path()), before);
 }
 
@@ -320,7 +318,7 @@ TEST_F(UserManagement, RenameAnOpenProtectedUser) {
   };
   renameAnnTo(QStringLiteral("Anna"));
   AnswerPassword(QStringLiteral("secret"));
-  Main().act_File_Rename->trigger();
+  Command("act_File_Rename")->trigger();
   EXPECT_EQ(FindUserWindow(QStringLiteral("Ann")), nullptr);
   ASSERT_NE(FindUserWindow(QStringLiteral("Anna")), nullptr); // open again after the password
   EXPECT_TRUE(HasTables(QStringLiteral("Anna")));
@@ -338,7 +336,7 @@ TEST_F(UserManagement, RenameAnOpenProtectedUser) {
     return dialog.result();
   });
   AnswerDialog<Tfrm_Password>([](Tfrm_Password &) { return int(QDialog::Rejected); });
-  Main().act_File_Rename->trigger();
+  Command("act_File_Rename")->trigger();
   EXPECT_TRUE(HasTables(QStringLiteral("Hanna")));
   EXPECT_TRUE(UserWindows().isEmpty());
   EXPECT_TRUE(Messages.empty());
@@ -347,9 +345,8 @@ TEST_F(UserManagement, RenameAnOpenProtectedUser) {
 TEST_F(UserManagement, RenameThatCannotHappenReopensTheOldUser) {
   StartMain();
   MakeUsers({QStringLiteral("Ann")});
-  // A file set this large is not one user's tables, so nothing is renamed.
-  for (int i = 0; i < 32; ++i)
-    WriteTestFile(DataFile(QStringLiteral("Ann (extra %1).adt").arg(i)), "x");
+  // A table left under the new name, without a user, keeps the user from being renamed onto it.
+  WriteTestFile(DataFile(QStringLiteral("Anna (Days).adt")), "x");
   ASSERT_TRUE(Main().OpenUserWindow(QStringLiteral("Ann")));
   AnswerDialog<Tfrm_RenameUser>([](Tfrm_RenameUser &dialog) {
     Tick(dialog.tree_Users, QStringLiteral("Ann"));
@@ -357,7 +354,7 @@ TEST_F(UserManagement, RenameThatCannotHappenReopensTheOldUser) {
     dialog.cmd_OK->click();
     return dialog.result();
   });
-  Main().act_File_Rename->trigger();
+  Command("act_File_Rename")->trigger();
   EXPECT_FALSE(QFile::exists(UserTablePath(QStringLiteral("Anna"), QStringLiteral("User"))));
   EXPECT_NE(FindUserWindow(QStringLiteral("Ann")), nullptr);
   EXPECT_EQ(FindUserWindow(QStringLiteral("Anna")), nullptr);
@@ -378,7 +375,7 @@ TEST_F(UserManagement, DeleteAsksOnceMoreWithNoAsTheDefault) {
       dialog.cmd_OK->click();
       return dialog.result();
     });
-    Main().act_File_Delete->trigger();
+    Command("act_File_Delete")->trigger();
   };
   Answers.push_back(QMessageBox::No);
   deleteAnn();
@@ -398,26 +395,98 @@ TEST_F(UserManagement, DeleteAsksOnceMoreWithNoAsTheDefault) {
   EXPECT_EQ(PanelTexts(), (QStringList{QStringLiteral("Ann Smith"), QStringLiteral("New User...")}));
 }
 
+// A protected user's files are renamed or deleted only by someone who knows its password.
+TEST_F(UserManagement, RenameAndDeleteOfAProtectedUserAskForItsPassword) {
+  StartMain();
+  MakeUsers({QStringLiteral("Ann"), QStringLiteral("Bob")});
+  ASSERT_TRUE(Main().OpenUserWindow(QStringLiteral("Ann")));
+  ASSERT_TRUE(SetUserPassword(*FindUserWindow(QStringLiteral("Ann")), QStringLiteral("secret"), nullptr));
+  ASSERT_TRUE(Main().CloseUserWindow(QStringLiteral("Ann")));
+  const QStringList before = FilesOf(m_data.path());
+  auto pickAnn = [this](const QString &newName) {
+    if (newName.isEmpty()) {
+      AnswerDialog<Tfrm_DeleteUser>([](Tfrm_DeleteUser &dialog) {
+        Tick(dialog.tree_Users, QStringLiteral("Ann"));
+        dialog.cmd_OK->click();
+        return dialog.result();
+      });
+      return Command("act_File_Delete");
+    }
+    AnswerDialog<Tfrm_RenameUser>([newName](Tfrm_RenameUser &dialog) {
+      Tick(dialog.tree_Users, QStringLiteral("Ann"));
+      dialog.txt_NewName->setText(newName);
+      dialog.cmd_OK->click();
+      return dialog.result();
+    });
+    return Command("act_File_Rename");
+  };
+  const QString wrong =
+      QStringLiteral("The password you entered is not correct. You must supply the correct password before "
+                     "proceeding.");
+  for (const QString &newName : {QStringLiteral("Anna"), QString()}) {
+    SCOPED_TRACE(newName.isEmpty() ? "delete" : "rename");
+    // Cancelled: nothing happens and nothing is said.
+    QAction *command = pickAnn(newName);
+    AnswerDialog<Tfrm_Password>([](Tfrm_Password &) { return int(QDialog::Rejected); });
+    Messages.clear();
+    command->trigger();
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_EQ(FilesOf(m_data.path()), before);
+    // A wrong password is refused with the warning; the files stay.
+    command = pickAnn(newName);
+    AnswerPassword(QStringLiteral("SECRET"));
+    command->trigger();
+    EXPECT_EQ(MessageTexts(), QStringList{wrong});
+    EXPECT_EQ(FilesOf(m_data.path()), before);
+    EXPECT_TRUE(Dialogs.empty());
+  }
+
+  // With the password the rename goes ahead; the user stays closed.
+  QAction *rename = pickAnn(QStringLiteral("Anna"));
+  AnswerPassword(QStringLiteral("secret"));
+  rename->trigger();
+  EXPECT_TRUE(HasTables(QStringLiteral("Anna")));
+  EXPECT_FALSE(UserExists(QStringLiteral("Ann")));
+  EXPECT_TRUE(UserWindows().isEmpty());
+
+  // An open, unlocked window of the user counts as knowing the password: no prompt, and the
+  // final warning comes next.
+  AnswerPassword(QStringLiteral("secret"));
+  ASSERT_TRUE(Main().OpenUserWindow(QStringLiteral("Anna")));
+  AnswerDialog<Tfrm_DeleteUser>([](Tfrm_DeleteUser &dialog) {
+    Tick(dialog.tree_Users, QStringLiteral("Anna"));
+    dialog.cmd_OK->click();
+    return dialog.result();
+  });
+  Messages.clear();
+  Answers.push_back(QMessageBox::Yes);
+  Command("act_File_Delete")->trigger();
+  EXPECT_EQ(Messages.size(), 1u); // the final warning only
+  EXPECT_FALSE(UserExists(QStringLiteral("Anna")));
+  EXPECT_TRUE(HasTables(QStringLiteral("Bob")));
+  EXPECT_EQ(DialogsSeen.count(QStringLiteral("frm_Password")), 6);
+}
+
 TEST_F(UserManagement, DeletingAnOpenUserClosesItsWindowFirst) {
   StartMain();
   MakeUsers({QStringLiteral("Ann")});
   ASSERT_TRUE(Main().OpenUserWindow(QStringLiteral("Ann")));
   Tfrm_User *ann = FindUserWindow(QStringLiteral("Ann"));
-  ann->setCurrentTab(Tfrm_User::TUserTab::Notes);
-  NotesOf(ann)->setPlainText(QStringLiteral("Notes not yet saved"));
+  ShowUserTab(ann, "tab_Notes");
+  UserNotes(ann)->setPlainText(QStringLiteral("Notes not yet saved"));
   AnswerDialog<Tfrm_DeleteUser>([](Tfrm_DeleteUser &dialog) {
     Tick(dialog.tree_Users, QStringLiteral("Ann"));
     dialog.cmd_OK->click();
     return dialog.result();
   });
   Answers.push_back(QMessageBox::Yes);
-  Main().act_File_Delete->trigger();
+  Command("act_File_Delete")->trigger();
   EXPECT_TRUE(UserWindows().isEmpty());
   // Had the window saved its month after the files went, a Months table would be back.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(FilesOf(m_data.path()).isEmpty())
       << FilesOf(m_data.path()).join(QLatin1Char(',')).toStdString();
-  EXPECT_FALSE(Main().act_File_Print->isEnabled());
+  EXPECT_FALSE(Command("act_File_Print")->isEnabled());
 }
 
 TEST_F(UserManagement, CloseUserWindowSavesTheMonthBeforeReturning) {
@@ -425,13 +494,60 @@ TEST_F(UserManagement, CloseUserWindowSavesTheMonthBeforeReturning) {
   MakeUsers({QStringLiteral("Ann")});
   ASSERT_TRUE(Main().OpenUserWindow(QStringLiteral("Ann")));
   Tfrm_User *ann = FindUserWindow(QStringLiteral("Ann"));
-  ann->setCurrentTab(Tfrm_User::TUserTab::Notes);
-  NotesOf(ann)->setPlainText(QStringLiteral("Kept"));
+  ShowUserTab(ann, "tab_Notes");
+  UserNotes(ann)->setPlainText(QStringLiteral("Kept"));
+  // The manager tells before the window goes; the window is freed (its month saved) by the time
+  // the call returns, without waiting on the event loop.
+  QPointer<Tfrm_User> guard(ann);
+  QStringList told;
+  QObject::connect(&Main().UserWindowManager(), &TUserWindowManager::userWindowAboutToClose, &Main(),
+                   [&told](Tfrm_User *user) { told.append(user->UserName()); });
   EXPECT_TRUE(Main().CloseUserWindow(QStringLiteral("Ann")));
+  EXPECT_EQ(told, QStringList{QStringLiteral("Ann")});
+  EXPECT_TRUE(guard.isNull());
   EXPECT_EQ(FindUserWindow(QStringLiteral("Ann")), nullptr);
   EXPECT_FALSE(Main().CloseUserWindow(QStringLiteral("Ann")));
   ASSERT_TRUE(Main().OpenUserWindow(QStringLiteral("Ann")));
-  EXPECT_EQ(NotesOf(FindUserWindow(QStringLiteral("Ann")))->toPlainText(), QStringLiteral("Kept"));
+  EXPECT_EQ(UserNotes(FindUserWindow(QStringLiteral("Ann")))->toPlainText(), QStringLiteral("Kept"));
+}
+
+namespace {
+// Keeps a window from closing, as a window that still has work would.
+class TRefuseClose : public QObject {
+public:
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() != QEvent::Close)
+      return false;
+    event->ignore();
+    return true;
+  }
+};
+} // namespace
+
+TEST_F(UserManagement, AWindowThatStaysOpenKeepsItsFilesFromRenameAndDelete) {
+  StartMain();
+  MakeUsers({QStringLiteral("Ann")});
+  ASSERT_TRUE(Main().OpenUserWindow(QStringLiteral("Ann")));
+  TRefuseClose refuse;
+  FindUserWindow(QStringLiteral("Ann"))->installEventFilter(&refuse);
+  const QStringList before = FilesOf(m_data.path());
+  AnswerDialog<Tfrm_DeleteUser>([](Tfrm_DeleteUser &dialog) {
+    Tick(dialog.tree_Users, QStringLiteral("Ann"));
+    dialog.cmd_OK->click();
+    return dialog.result();
+  });
+  Answers.push_back(QMessageBox::Yes);
+  Command("act_File_Delete")->trigger();
+  AnswerDialog<Tfrm_RenameUser>([](Tfrm_RenameUser &dialog) {
+    Tick(dialog.tree_Users, QStringLiteral("Ann"));
+    dialog.txt_NewName->setText(QStringLiteral("Anna"));
+    dialog.cmd_OK->click();
+    return dialog.result();
+  });
+  Command("act_File_Rename")->trigger();
+  EXPECT_EQ(FilesOf(m_data.path()), before);
+  EXPECT_NE(FindUserWindow(QStringLiteral("Ann")), nullptr);
+  FindUserWindow(QStringLiteral("Ann"))->removeEventFilter(&refuse);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -442,33 +558,32 @@ TEST_F(UserManagement, EditCommandsFollowThePageOfTheActiveUser) {
   MakeUsers({QStringLiteral("Ann")});
   ASSERT_TRUE(Main().OpenUserWindow(QStringLiteral("Ann")));
   Tfrm_User *ann = FindUserWindow(QStringLiteral("Ann"));
-  using TTab = Tfrm_User::TUserTab;
   struct TCase {
-    TTab page;
+    const char *page;
     bool imagePage;
     bool notesPage;
   };
   const TCase cases[] = {
-      {TTab::Calendar, false, false},      {TTab::Notes, false, true},
-      {TTab::ServiceReport, true, false},  {TTab::StudyReport, true, false},
-      {TTab::ManageStudies, false, false}, {TTab::Chart, true, false},
-      {TTab::Review, false, false},
+      {"tab_Calendar", false, false},      {"tab_Notes", false, true},
+      {"tab_ServiceReport", true, false},  {"tab_StudyReport", true, false},
+      {"tab_ManageStudies", false, false}, {"tab_Chart", true, false},
+      {"tab_Review", false, false},
   };
   for (const TCase &c : cases) {
-    SCOPED_TRACE(int(c.page));
-    ann->setCurrentTab(c.page);
+    SCOPED_TRACE(c.page);
+    ShowUserTab(ann, c.page);
     UpdateEditActions();
-    EXPECT_EQ(Main().act_Edit_Copy->isVisible(), !c.imagePage);
-    EXPECT_EQ(Main().act_Edit_Copy_Image->isVisible(), c.imagePage);
-    EXPECT_EQ(Main().act_Edit_Copy_Image->shortcut().isEmpty(), !c.imagePage);
-    EXPECT_EQ(Main().act_Edit_Copy->shortcut().isEmpty(), c.imagePage);
-    EXPECT_EQ(Main().act_Edit_Find->isEnabled(), c.notesPage);
-    EXPECT_EQ(Main().act_Edit_Insert_Date->isEnabled(), c.notesPage);
+    EXPECT_EQ(Command("act_Edit_Copy")->isVisible(), !c.imagePage);
+    EXPECT_EQ(Command("act_Edit_Copy_Image")->isVisible(), c.imagePage);
+    EXPECT_EQ(Command("act_Edit_Copy_Image")->shortcut().isEmpty(), !c.imagePage);
+    EXPECT_EQ(Command("act_Edit_Copy")->shortcut().isEmpty(), c.imagePage);
+    EXPECT_EQ(Command("act_Edit_Find")->isEnabled(), c.notesPage);
+    EXPECT_EQ(Command("act_Edit_Insert_Date")->isEnabled(), c.notesPage);
   }
   Main().CloseUserWindow(QStringLiteral("Ann"));
   UpdateEditActions();
-  EXPECT_TRUE(Main().act_Edit_Copy->isVisible());
-  EXPECT_FALSE(Main().act_Edit_Find->isEnabled());
+  EXPECT_TRUE(Command("act_Edit_Copy")->isVisible());
+  EXPECT_FALSE(Command("act_Edit_Find")->isEnabled());
 }
 
 TEST_F(UserManagement, InsertDateInTheMiddleOfANote) {
@@ -478,24 +593,24 @@ TEST_F(UserManagement, InsertDateInTheMiddleOfANote) {
   MakeUsers({QStringLiteral("Ann")});
   ASSERT_TRUE(Main().OpenUserWindow(QStringLiteral("Ann")));
   Tfrm_User *ann = FindUserWindow(QStringLiteral("Ann"));
-  ann->setCurrentTab(Tfrm_User::TUserTab::Notes);
+  ShowUserTab(ann, "tab_Notes");
   UpdateEditActions();
-  NotesOf(ann)->setPlainText(QStringLiteral("Met  at the door"));
-  QTextCursor cursor = NotesOf(ann)->textCursor();
+  UserNotes(ann)->setPlainText(QStringLiteral("Met  at the door"));
+  QTextCursor cursor = UserNotes(ann)->textCursor();
   cursor.setPosition(4);
-  NotesOf(ann)->setTextCursor(cursor);
-  Main().act_Edit_Insert_Date->trigger();
+  UserNotes(ann)->setTextCursor(cursor);
+  Command("act_Edit_Insert_Date")->trigger();
   const QString date = QLocale().toString(QDate(2011, 3, 15), QLocale::LongFormat);
-  EXPECT_EQ(NotesOf(ann)->toPlainText(), QStringLiteral("Met ") + date + QStringLiteral(" at the door"));
-  EXPECT_EQ(NotesOf(ann)->textCursor().position(), 4 + date.size());
-  EXPECT_FALSE(NotesOf(ann)->textCursor().hasSelection());
+  EXPECT_EQ(UserNotes(ann)->toPlainText(), QStringLiteral("Met ") + date + QStringLiteral(" at the door"));
+  EXPECT_EQ(UserNotes(ann)->textCursor().position(), 4 + date.size());
+  EXPECT_FALSE(UserNotes(ann)->textCursor().hasSelection());
 
   // A selection is replaced by the date.
   cursor.setPosition(0);
   cursor.setPosition(3, QTextCursor::KeepAnchor);
-  NotesOf(ann)->setTextCursor(cursor);
-  Main().act_Edit_Insert_Date->trigger();
-  EXPECT_TRUE(NotesOf(ann)->toPlainText().startsWith(date + QStringLiteral(" ") + date));
+  UserNotes(ann)->setTextCursor(cursor);
+  Command("act_Edit_Insert_Date")->trigger();
+  EXPECT_TRUE(UserNotes(ann)->toPlainText().startsWith(date + QStringLiteral(" ") + date));
 }
 
 TEST_F(UserManagement, FindSearchesTheNotesAndBeepsWhenNothingIsFound) {
@@ -503,25 +618,29 @@ TEST_F(UserManagement, FindSearchesTheNotesAndBeepsWhenNothingIsFound) {
   MakeUsers({QStringLiteral("Ann")});
   ASSERT_TRUE(Main().OpenUserWindow(QStringLiteral("Ann")));
   Tfrm_User *ann = FindUserWindow(QStringLiteral("Ann"));
-  ann->setCurrentTab(Tfrm_User::TUserTab::Notes);
+  ShowUserTab(ann, "tab_Notes");
   UpdateEditActions();
-  NotesOf(ann)->setPlainText(QStringLiteral("one two one"));
+  UserNotes(ann)->setPlainText(QStringLiteral("one two one"));
   int beeps = 0;
   SetBeepHandler([&beeps] { ++beeps; });
-  Main().act_Edit_Find->trigger();
+  Command("act_Edit_Find")->trigger();
   QDialog *find = Main().FindDialog();
   ASSERT_NE(find, nullptr);
   find->findChild<QLineEdit *>(QStringLiteral("txt_Find"))->setText(QStringLiteral("one"));
   auto *next = find->findChild<QPushButton *>(QStringLiteral("cmd_FindNext"));
   next->click();
-  EXPECT_EQ(NotesOf(ann)->textCursor().selectionStart(), 0);
+  EXPECT_EQ(UserNotes(ann)->textCursor().selectionStart(), 0);
   next->click();
-  EXPECT_EQ(NotesOf(ann)->textCursor().selectionStart(), 8);
+  EXPECT_EQ(UserNotes(ann)->textCursor().selectionStart(), 8);
   EXPECT_EQ(beeps, 0);
   next->click();
   EXPECT_EQ(beeps, 1);
   SetBeepHandler({});
-  find->close();
+  // The dialog goes with the window whose notes it searches.
+  QPointer<QDialog> guard(find);
+  ASSERT_TRUE(Main().CloseUserWindow(QStringLiteral("Ann")));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(guard.isNull());
 }
 
 TEST_F(UserManagement, WindowCommandsArrangeTheUserWindows) {
@@ -530,23 +649,50 @@ TEST_F(UserManagement, WindowCommandsArrangeTheUserWindows) {
   Main().resize(1000, 700);
   ASSERT_TRUE(Main().OpenUserWindow(QStringLiteral("Ann")));
   ASSERT_TRUE(Main().OpenUserWindow(QStringLiteral("Bob")));
-  const QRect area = Main().mdi_Area->viewport()->rect();
-  Main().act_Win_TileH->trigger();
+  const QRect area = Named<QMdiArea>(&Main(), "mdi_Area")->viewport()->rect();
+  Command("act_Win_TileH")->trigger();
   QList<QRect> frames;
-  for (QMdiSubWindow *sub : Main().mdi_Area->subWindowList())
+  for (QMdiSubWindow *sub : Named<QMdiArea>(&Main(), "mdi_Area")->subWindowList())
     frames.append(sub->geometry());
   ASSERT_EQ(frames.size(), 2);
   for (const QRect &frame : frames)
     EXPECT_EQ(frame.width(), area.width());
   EXPECT_NE(frames[0].top(), frames[1].top());
-  Main().act_Win_TileV->trigger();
+  Command("act_Win_TileV")->trigger();
   frames.clear();
-  for (QMdiSubWindow *sub : Main().mdi_Area->subWindowList())
+  for (QMdiSubWindow *sub : Named<QMdiArea>(&Main(), "mdi_Area")->subWindowList())
     frames.append(sub->geometry());
   for (const QRect &frame : frames)
     EXPECT_EQ(frame.height(), area.height());
   EXPECT_NE(frames[0].left(), frames[1].left());
-  Main().act_Win_Close->trigger();
+  Command("act_Win_Close")->trigger();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(UserWindows().size(), 1);
+}
+
+TEST_F(UserManagement, WindowMenuListsTheOpenUsersAndBringsOneForward) {
+  StartMain();
+  MakeUsers({QStringLiteral("Ann"), QStringLiteral("Bob")});
+  ASSERT_TRUE(Main().OpenUserWindow(QStringLiteral("Ann")));
+  ASSERT_TRUE(Main().OpenUserWindow(QStringLiteral("Bob")));
+  auto *menu = Named<QMenu>(&Main(), "mnu_Win");
+  auto *area = Named<QMdiArea>(&Main(), "mdi_Area");
+  QMdiSubWindow *annFrame = area->subWindowList().value(0);
+  ASSERT_TRUE(annFrame);
+  annFrame->showMinimized();
+  area->setActiveSubWindow(area->subWindowList().value(1));
+  auto listed = [menu] {
+    QStringList entries;
+    const QList<QAction *> actions = menu->actions();
+    for (qsizetype i = actions.indexOf(menu->actions().value(4)) + 1; i < actions.size(); ++i)
+      entries.append(actions[i]->text() + (actions[i]->isChecked() ? QStringLiteral(" *") : QString()));
+    return entries;
+  };
+  for (int shown = 0; shown < 2; ++shown) { // shown again, the list is made afresh
+    emit menu->aboutToShow();
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("&1 Ann"), QStringLiteral("&2 Bob *")}));
+  }
+  menu->actions().value(5)->trigger();
+  EXPECT_EQ(Main().ActiveUserWindow(), FindUserWindow(QStringLiteral("Ann")));
+  EXPECT_FALSE(annFrame->isMinimized());
 }

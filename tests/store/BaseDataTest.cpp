@@ -1,12 +1,17 @@
 #include "BaseData.h"
 
 #include "Clock.h"
+#include "DataClass.h"
 #include "FakeStoreOwner.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -206,8 +211,9 @@ TEST(BaseData, AnIndexThatCannotBeBuiltGivesTheIndexThenTheOpenMessage) {
 }
 
 TEST(BaseData, TablesThatCannotBeOpenedFailWithoutChangingAnyFile) {
-  // What each broken file gives: the Days table tries to build its index first when the file cannot
-  // even be read, and then reports the open failure; the User table has no index to build.
+  // What each broken file gives: the Days table tries to build its index first when the file is
+  // damaged, and then reports the open failure; the User table has no index to build. A folder is
+  // not damage: nothing is tried on it.
   struct TCase {
     const char *Name;
     const TTableDef &Def;
@@ -223,7 +229,7 @@ TEST(BaseData, TablesThatCannotBeOpenedFailWithoutChangingAnyFile) {
       {"garbage user", UserTableDef(), garbage, {TTableError::Open}},
       {"garbage days", DaysTableDef(), garbage, {TTableError::Index, TTableError::Open}},
       {"folder user", UserTableDef(), folderInstead, {TTableError::Open}},
-      {"folder days", DaysTableDef(), folderInstead, {TTableError::Index, TTableError::Open}},
+      {"folder days", DaysTableDef(), folderInstead, {TTableError::Open}},
       {"another table", UserTableDef(), otherTable, {TTableError::Open}},
   };
   for (const TCase &c : cases) {
@@ -277,8 +283,10 @@ TEST(BaseData, CompactingPacksDropsTheIndexAndTheNextPrepareRebuildsIt) {
       auto other = data.OpenTable(); // another cursor has the table open
       EXPECT_FALSE(data.CompactTable());
     }
-    EXPECT_FALSE(data.OpenTable()->IndexExists(QStringLiteral("ID")));
+    // A compaction that cannot have the table to itself changes nothing, the index included.
+    EXPECT_TRUE(data.OpenTable()->IndexExists(QStringLiteral("ID")));
     EXPECT_TRUE(data.CompactTable());
+    EXPECT_FALSE(data.OpenTable()->IndexExists(QStringLiteral("ID")));
     EXPECT_LT(QFileInfo(data.TableFileName()).size(), before);
   }
   TTestData data(owner, StudiesTableDef());
@@ -356,3 +364,86 @@ TEST(BaseData, ADamagedTablePageIsNotMendedAndGivesTheOpenMessage) {
   EXPECT_EQ(owner.Errors, QStringList{TableErrorText(TTableError::Open, QStringLiteral("Ann (User)"))});
   EXPECT_EQ(ReadTestFile(path), before);
 }
+
+TEST(BaseData, ATableThatGainedOnlyPartOfAStepGainsTheRestAndOpens) {
+  // Written by a program that added the first column of a two-column step and not the second.
+  struct TCase {
+    const TTableDef &Def;
+    QString Defs;
+    QString Row;
+  };
+  const TCase cases[] = {
+      {StudiesTableDef(), StudiesTableDef().Base + QStringLiteral("TimeHeld,CHARACTER,64,0;"),
+       QStringLiteral("INSERT INTO \"Studies\" (Name, TimeHeld) VALUES ('Carl', 'Mondays')")},
+      {UserTableDef(), UserTableDef().Base + QStringLiteral("Scan,INTEGER,4,0;"),
+       QStringLiteral("INSERT INTO \"User\" (Auth, Scan) VALUES ('', 2)")},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Def.Kind.toStdString());
+    TTempFolder folder;
+    TFakeStoreOwner owner(folder.path());
+    TDbTable::Create(FileOf(folder, c.Def), c.Def.Kind, c.Defs);
+    TDbTable(FileOf(folder, c.Def), c.Def.Kind).Exec(c.Row);
+
+    TStudyData studies(owner);
+    TUserData user(owner);
+    if (&c.Def == &StudiesTableDef()) {
+      studies.Load();
+      ASSERT_EQ(studies.Count, 1);
+      EXPECT_EQ(studies.Studies[1].TimeHeld, QStringLiteral("Mondays"));
+      EXPECT_EQ(studies.Studies[1].Publication, QString());
+    } else {
+      user.Load();
+      EXPECT_EQ(user.Scan, 2);
+      EXPECT_EQ(user.LastRange, 0);
+    }
+    EXPECT_TRUE(owner.Log.filter(QStringLiteral("error")).isEmpty())
+        << qPrintable(owner.Log.join(QLatin1Char('\n')));
+    EXPECT_FALSE(owner.Failed());
+    EXPECT_EQ(TDbTable(FileOf(folder, c.Def), c.Def.Kind).Columns(), ColumnsOf(c.Def.FieldDefs()));
+  }
+}
+
+#ifndef _WIN32
+TEST(BaseData, NamesThatLeaveTheFolderAndFilesThatAreNotRegularAreRefusedAtOnce) {
+  TTempFolder outer;
+  const QString data = outer.file(QStringLiteral("data"));
+  ASSERT_TRUE(QDir().mkpath(data));
+  const QString names[] = {QStringLiteral("../Ann"), QStringLiteral("a/b"), QStringLiteral("..\\Ann"),
+                           QStringLiteral("Ann..x"),
+                           QStringLiteral("An") + QChar(u'\0') + QStringLiteral("n")};
+  for (const QString &name : names) {
+    SCOPED_TRACE(name.toStdString());
+    TFakeStoreOwner owner(data, name);
+    TDayData days(owner);
+    days.LoadDays({2011, 3});
+    EXPECT_TRUE(owner.Failed());
+    EXPECT_EQ(owner.Errors, QStringList{TableErrorText(TTableError::Open, days.TableName())});
+    EXPECT_THROW(days.OpenTable(), EDatabaseError);
+  }
+  EXPECT_EQ(QDir(outer.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"data"});
+  EXPECT_TRUE(QDir(data).isEmpty());
+
+  // A pipe would block the first read for ever; a link could lead writes out of the folder.
+  const QString elsewhere = outer.file(QStringLiteral("elsewhere.adt"));
+  TDbTable::Create(elsewhere, QStringLiteral("Days"), DaysTableDef().FieldDefs());
+  const QByteArray elsewhereBefore = ReadTestFile(elsewhere);
+  const auto makeFifo = [](const QString &path) {
+    return mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+  };
+  const auto makeLink = [&](const QString &path) { return QFile::link(elsewhere, path); };
+  for (const auto &make :
+       {std::function<bool(const QString &)>(makeFifo), std::function<bool(const QString &)>(makeLink)}) {
+    TTempFolder folder;
+    TFakeStoreOwner owner(folder.path());
+    TDayData days(owner);
+    ASSERT_TRUE(make(days.TableFileName()));
+    days.LoadDays({2011, 3});
+    EXPECT_TRUE(owner.Failed());
+    EXPECT_EQ(owner.Errors.value(0), TableErrorText(TTableError::Open, days.TableName()));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QFileInfo(days.TableFileName()).fileName()});
+  }
+  EXPECT_EQ(ReadTestFile(elsewhere), elsewhereBefore);
+}
+#endif

@@ -1,11 +1,13 @@
 // A writer killed at a random moment must leave every table whole, with every write that had
-// returned before the kill still in it. The writer is a forked child saving days and months
-// through the table wrappers; it reports each completed save through a pipe.
+// returned before the kill still in it. The writer is a forked child that upgrades a table of an
+// older layout, then saves days and months through the table wrappers and makes a new user now
+// and then; it reports each completed step through a pipe. TV_KILL_ROUNDS sets how many writers
+// are killed (30 unless set).
 
-#include "DayData.h"
+#include "DataClass.h"
 #include "FakeStoreOwner.h"
-#include "MonthData.h"
 #include "TestSupport.h"
+#include "UserTableSet.h"
 
 #include <QDate>
 #include <QDir>
@@ -14,8 +16,10 @@
 
 #ifndef _WIN32
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <fcntl.h>
 #include <map>
 #include <random>
@@ -30,12 +34,40 @@ namespace {
 
 // One completed save, as the child reports it.
 struct TWriteReport {
-  char Kind;          // 'D' a day, 'M' a month, 'F' the wrapper failed
+  char Kind;          // 'D' a day, 'M' a month, 'U' a user made, 'G' the upgrade, 'F' a failure
   std::int32_t Key;   // days or months after the round's first one
   std::int32_t Value; // what was written: hours of the day, goal of the month
 };
 
 const QDate FirstDay(2000, 1, 1);
+// Rows of the old table each round upgrades, so the upgrade takes long enough to be cut short.
+constexpr int OldRows = 3000;
+// A new user every so many day saves.
+constexpr int SavesPerUser = 40;
+
+QString NewUserName(int round, int key) {
+  return QStringLiteral("New %1-%2").arg(round).arg(key / SavesPerUser);
+}
+QString OldUserName(int round) {
+  return QStringLiteral("Old %1").arg(round);
+}
+
+// A Days table of the first layout, without Modified and VideoShowings, full of rows.
+void MakeOldTable(const QString &folder, int round) {
+  const QString path = QDir(folder).filePath(OldUserName(round) + QStringLiteral(" (Days).adt"));
+  TDbTable::Create(path, QStringLiteral("Days"), DaysTableDef().Base);
+  TDbTable table(path, QStringLiteral("Days"));
+  TDbTransaction transaction(table);
+  TDbQuery insert(table, QStringLiteral("INSERT INTO \"Days\" (Date, Hours, Studies) VALUES (?1, ?2, ?3)"));
+  for (int i = 0; i < OldRows; ++i) {
+    insert.Reset();
+    insert.Bind(1, FirstDay.addDays(i));
+    insert.Bind(2, i % 24);
+    insert.Bind(3, QStringLiteral("%1|").arg(i));
+    insert.Exec();
+  }
+  transaction.Commit();
+}
 
 QDate DayOf(int round, int key) {
   return FirstDay.addDays(round * 4000 + key);
@@ -56,8 +88,21 @@ QDate MonthOf(int round, int key) {
     if (write(reportFd, &r, sizeof r) != static_cast<ssize_t>(sizeof r))
       _exit(3);
   };
+  {
+    TFakeStoreOwner oldOwner(folder, OldUserName(round));
+    TDayData oldDays(oldOwner);
+    if (!oldDays.Prepare())
+      report('F', -1, 0);
+    report('G', 0, 0);
+  }
   // Bounded, so a writer nobody kills still ends.
   for (int key = 0; key < 3000; ++key) {
+    if (key % SavesPerUser == 0) {
+      QString error;
+      if (!CreateUserTableSet(folder, NewUserName(round, key), &error))
+        report('F', key, 1);
+      report('U', key / SavesPerUser, 0);
+    }
     const QDate day = DayOf(round, key);
     if (key == 0)
       days.LoadDays(TMonth::Of(day)); // prepares the table
@@ -85,6 +130,23 @@ QDate MonthOf(int round, int key) {
   _exit(0);
 }
 
+// A user exists whole: its four tables open on the wrappers, indexed, without a message and
+// without making or mending a file.
+void ExpectWholeUser(const QString &folder, const QString &name) {
+  const QStringList before = QDir(folder).entryList(QDir::Files, QDir::Name);
+  TFakeStoreOwner owner(folder, name);
+  TDayData days(owner);
+  TMonthData months(owner, days);
+  TStudyData studies(owner);
+  TUserData user(owner);
+  for (TBaseData *data : std::initializer_list<TBaseData *>{&days, &months, &studies, &user}) {
+    ASSERT_TRUE(QFile::exists(data->TableFileName())) << qPrintable(data->TableFileName());
+    EXPECT_TRUE(data->Prepare()) << qPrintable(data->TableName());
+  }
+  EXPECT_TRUE(owner.Errors.isEmpty()) << qPrintable(owner.Errors.join(QLatin1Char('\n')));
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), before);
+}
+
 QString IntegrityOf(const QString &path, const QString &kind) {
   TDbTable table(path, kind);
   TDbQuery check(table, QStringLiteral("PRAGMA integrity_check"));
@@ -99,13 +161,17 @@ QString IntegrityOf(const QString &path, const QString &kind) {
 TEST(CrashSafety, KilledWritersLeaveWholeTablesWithEveryCompletedWrite) {
   TTempFolder folder;
   std::mt19937 random(20110315);
-  std::uniform_int_distribution<int> killAfterUs(0, 250000);
+  std::uniform_int_distribution<int> killAfterUs(0, 800000);
   const QString daysFile = folder.file(QStringLiteral("Ann (Days).adt"));
   const QString monthsFile = folder.file(QStringLiteral("Ann (Months).adt"));
   int totalReported = 0;
 
-  for (int round = 0; round < 30; ++round) {
+  const int rounds =
+      qEnvironmentVariableIsSet("TV_KILL_ROUNDS") ? qEnvironmentVariableIntValue("TV_KILL_ROUNDS") : 30;
+  int upgradesCut = 0, usersMade = 0;
+  for (int round = 0; round < rounds; ++round) {
     SCOPED_TRACE(round);
+    MakeOldTable(folder.path(), round);
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     const pid_t child = fork();
@@ -129,6 +195,57 @@ TEST(CrashSafety, KilledWritersLeaveWholeTablesWithEveryCompletedWrite) {
     }
     close(fds[0]);
     totalReported += static_cast<int>(reported.size());
+
+    // The old table: every row kept, each step of its upgrade whole or not begun, and the next
+    // opening finishes it.
+    {
+      const QString oldFile = folder.file(OldUserName(round) + QStringLiteral(" (Days).adt"));
+      ASSERT_EQ(IntegrityOf(oldFile, QStringLiteral("Days")), QStringLiteral("ok"));
+      TDbTable table(oldFile, QStringLiteral("Days"));
+      const bool upgraded = reported.count({'G', 0}) > 0;
+      if (!upgraded)
+        ++upgradesCut;
+      if (upgraded) {
+        EXPECT_TRUE(table.HasColumn(QStringLiteral("VideoShowings")));
+      }
+      TDbQuery rows(table, QStringLiteral("SELECT count(*) FROM \"Days\""));
+      ASSERT_TRUE(rows.Next());
+      EXPECT_EQ(rows.Int(0), OldRows);
+      if (table.HasColumn(QStringLiteral("Modified"))) {
+        TDbQuery unstamped(table, QStringLiteral("SELECT count(*) FROM \"Days\" WHERE Modified = ''"));
+        ASSERT_TRUE(unstamped.Next());
+        EXPECT_EQ(unstamped.Int(0), 0);
+      }
+    }
+    {
+      TFakeStoreOwner owner(folder.path(), OldUserName(round));
+      TDayData days(owner);
+      EXPECT_TRUE(days.Prepare());
+      EXPECT_TRUE(owner.Errors.isEmpty());
+      EXPECT_EQ(TDbTable(days.TableFileName(), QStringLiteral("Days")).Columns().size(),
+                static_cast<qsizetype>(ParseFieldDefs(DaysTableDef().FieldDefs()).size()));
+    }
+
+    // New users: each reported one whole; the one that may have been cut short is either whole
+    // or absent, and its name can be taken at once.
+    int lastUser = -1;
+    for (const auto &[what, value] : reported) {
+      if (what.first == 'U')
+        lastUser = std::max(lastUser, what.second);
+    }
+    for (int user = 0; user <= lastUser + 1; ++user) {
+      const QString name = NewUserName(round, user * SavesPerUser);
+      SCOPED_TRACE(name.toStdString());
+      if (!QFile::exists(folder.file(name + QStringLiteral(" (User).adt")))) {
+        ASSERT_GT(user, lastUser) << "a reported user is missing";
+        QString error;
+        ASSERT_TRUE(CreateUserTableSet(folder.path(), name, &error)) << qPrintable(error);
+      } else {
+        ++usersMade;
+      }
+      ExpectWholeUser(folder.path(), name);
+    }
+
     if (!QFile::exists(daysFile))
       continue; // killed before the first table was made
 
@@ -137,6 +254,8 @@ TEST(CrashSafety, KilledWritersLeaveWholeTablesWithEveryCompletedWrite) {
       ASSERT_EQ(IntegrityOf(monthsFile, QStringLiteral("Months")), QStringLiteral("ok"));
     }
     for (const auto &[what, value] : reported) {
+      if (what.first != 'D' && what.first != 'M')
+        continue;
       const bool isDay = what.first == 'D';
       TDbTable table(isDay ? daysFile : monthsFile,
                      isDay ? QStringLiteral("Days") : QStringLiteral("Months"));
@@ -150,7 +269,9 @@ TEST(CrashSafety, KilledWritersLeaveWholeTablesWithEveryCompletedWrite) {
     }
   }
   // The kills must have landed among the writes, not only before or after them.
-  EXPECT_GT(totalReported, 30);
+  EXPECT_GT(totalReported, rounds);
+  std::printf("%d rounds: %d steps reported, %d upgrades cut short, %d users made\n", rounds, totalReported,
+              upgradesCut, usersMade);
 
   // A window opened afterwards finds both tables ready.
   TFakeStoreOwner owner(folder.path());
@@ -159,7 +280,8 @@ TEST(CrashSafety, KilledWritersLeaveWholeTablesWithEveryCompletedWrite) {
   EXPECT_TRUE(days.Prepare());
   EXPECT_TRUE(months.Prepare());
   EXPECT_TRUE(owner.Errors.isEmpty());
-  const QStringList leftovers = QDir(folder.path()).entryList({QStringLiteral("*-journal")}, QDir::Files);
+  const QStringList leftovers =
+      QDir(folder.path()).entryList({QStringLiteral("*-journal"), QStringLiteral("*.creating")}, QDir::Files);
   EXPECT_TRUE(leftovers.isEmpty()) << qPrintable(leftovers.join(QLatin1Char(' ')));
 }
 

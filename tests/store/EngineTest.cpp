@@ -1,5 +1,6 @@
 #include "Engine.h"
 
+#include "Log.h"
 #include "TableDefs.h"
 #include "TestSupport.h"
 
@@ -313,4 +314,24 @@ TEST(EngineTable, FileNamesKeepEveryCharacterOfTheUserName) {
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
   TDbTable table(path, DaysKind);
   InsertDay(table, QDate(2011, 3, 15), 1);
+}
+
+TEST(EngineErrors, TheEnginesOwnMessageIsKeptAndLogged) {
+  InstallLogRecorder();
+  TTempFolder folder;
+  const QString garbage = folder.file(QStringLiteral("garbage.adt"));
+  ASSERT_TRUE(WriteTestFile(garbage, QByteArray(4096, '\x5a')));
+  QString message;
+  int code = 0;
+  try {
+    TDbTable table(garbage, DaysKind);
+  } catch (const EDatabaseError &error) {
+    message = error.Message();
+    code = error.Code();
+  }
+  EXPECT_EQ(code, 26); // SQLITE_NOTADB
+  EXPECT_TRUE(message.contains(QStringLiteral("file is not a database"))) << qPrintable(message);
+  const QStringList logged = RecentLogLines().filter(QStringLiteral("tallyvane.store"));
+  ASSERT_FALSE(logged.isEmpty());
+  EXPECT_TRUE(logged.last().contains(message)) << qPrintable(logged.last());
 }

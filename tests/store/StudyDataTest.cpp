@@ -86,6 +86,13 @@ TEST_F(StudyDataTest, NodeTextsAreEditLinksGreyWhenHidden) {
   EXPECT_EQ(Studies.NodeText(2, Tree),
             QStringLiteral("<a href=\"edit\"><font color=\"#808080\">Old</font></a>"));
   EXPECT_EQ(Studies.FindByNodeText(Studies.NodeText(2, Tree)).Position, 2);
+
+  // A name is text, never mark-up.
+  Add(QStringLiteral("Carl <Dunn> & \"Co\""));
+  EXPECT_EQ(Studies.NodeText(3, Tree),
+            QStringLiteral("<a href=\"edit\"><font color=\"#000000\">Carl &lt;Dunn&gt; "
+                           "&amp; &quot;Co&quot;</font></a>"));
+  EXPECT_EQ(Studies.FindByNodeText(Studies.NodeText(3, Tree)).Position, 3);
 }
 
 TEST_F(StudyDataTest, NewStudyGetsItsIdAndLoadsBackByName) {
@@ -233,6 +240,16 @@ TEST_F(StudyDataTest, LookupsByIdNameAndNodeText) {
   EXPECT_EQ(Studies.FindByName(QStringLiteral("bob")).ID, -1) << "names compare with case";
   EXPECT_EQ(Studies.FindByNodeText(Node(QStringLiteral("Bob"))).ID, bob);
 
+  // A node of a filled tree carries its study's ID, and is found by it whatever it shows.
+  Studies.FillStudyTree(Tree);
+  TTreeNode *bobNode = Tree.Find(QStringLiteral("Bob"));
+  ASSERT_NE(bobNode, nullptr);
+  EXPECT_EQ(Tree.StudyId(bobNode), bob);
+  Tree.SetNodeText(bobNode, QStringLiteral("<b>Robert</b>"));
+  EXPECT_EQ(Studies.FindByNode(Tree, bobNode).Position, 1);
+  EXPECT_EQ(Tree.StudyId(Tree.Child(nullptr, 0)), 0); // New Study
+  EXPECT_FALSE(Studies.FindByNode(Tree, Tree.Child(nullptr, 0)).Found());
+
   bool deleted = false;
   int position = 0;
   EXPECT_EQ(Studies.NodeTextById(old, Tree, &deleted, &position), Node(QStringLiteral("Old"), true));
@@ -270,3 +287,31 @@ TEST_F(StudyDataTest, RefusedWriteLeavesTheNewStudyWithoutId) {
 }
 
 } // namespace
+
+TEST_F(StudyDataTest, NamesSortByTheLocalesCollationInTheListTheCutAndTheNames) {
+  const TLocaleOverride locale(QLocale(QStringLiteral("fr_FR")));
+  Studies.Load();
+  // 1022 names starting "B", and three that code point order puts after them all.
+  {
+    TDbTable table(TablePath(Dir(), StudiesTableDef()), QStringLiteral("Studies"));
+    TDbTransaction transaction(table);
+    for (const QString &name : {QStringLiteral("Zoé"), QStringLiteral("Émile"), QStringLiteral("élodie")})
+      table.Exec(QStringLiteral("INSERT INTO \"Studies\" (Name) VALUES (?1)"), {name});
+    for (int i = 0; i < 1022; ++i)
+      table.Exec(QStringLiteral("INSERT INTO \"Studies\" (Name) VALUES (?1)"),
+                 {QStringLiteral("B%1").arg(i, 4, 10, QLatin1Char('0'))});
+    transaction.Commit();
+  }
+  TStudyData full(Owner);
+  full.Load();
+  ASSERT_EQ(full.Count, 1024);
+  EXPECT_EQ(full.Studies[1022].Name, QStringLiteral("B1021"));
+  EXPECT_EQ(full.Studies[1023].Name, QStringLiteral("élodie"));
+  EXPECT_EQ(full.Studies[1024].Name, QStringLiteral("Émile")) << "Zoé is the one the cut leaves out";
+
+  const QString text = QString::number(full.Studies[1024].ID) + QStringLiteral("|") +
+                       QString::number(full.Studies[1].ID) + QStringLiteral("|") +
+                       QString::number(full.Studies[1023].ID) + QStringLiteral("|");
+  EXPECT_EQ(full.NamesOf(text),
+            (QStringList{QStringLiteral("B0000"), QStringLiteral("élodie"), QStringLiteral("Émile")}));
+}

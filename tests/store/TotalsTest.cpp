@@ -398,3 +398,29 @@ TEST_F(TotalsTest, GoalPanelCountsTodayWhileNothingIsRecorded) {
 }
 
 } // namespace
+
+TEST_F(TotalsTest, ARangeLongerThan240MonthsKeepsItsNewestMonths) {
+  // 1990-01 to 2011-06: 258 months, the last three after today's month.
+  InsertDayRow(Dir(), QDate(1990, 1, 15), 7, 0);
+  InsertDayRow(Dir(), QDate(1991, 7, 1), 2, 0);
+  InsertDayRow(Dir(), QDate(2011, 3, 14), 3, 0);
+  Days.CalcRangeTotals({{1990, 1}, {2011, 6}});
+  const TTotals &all = *Days.RangeTotals;
+  EXPECT_EQ(all.Range, (TMonthRange{{1991, 7}, {2011, 6}}));
+  EXPECT_EQ(all.Count, 240);
+  EXPECT_EQ(all.FutureMonths, 3);
+  EXPECT_EQ(all.Months[1].MonthStart, QDate(1991, 7, 1));
+  EXPECT_EQ(all.Months[1].Hours, 2);
+  EXPECT_EQ(all.Months[237].MonthStart, QDate(2011, 3, 1));
+  EXPECT_EQ(all.Months[237].Hours, 3);
+  EXPECT_EQ(all.Grand.Hours, 5) << "the oldest months are the ones left out";
+  const TTotals &toDate = *Days.RangeTotalsToDate;
+  EXPECT_EQ(toDate.Count, 237);
+  EXPECT_EQ(toDate.FutureMonths, 3);
+  EXPECT_EQ(toDate.Grand.Hours, 5);
+
+  Days.CalcTotals(*Days.MonthTotals, {{1990, 1}, {2011, 6}}, false);
+  EXPECT_EQ(Days.MonthTotals->Count, 237);
+  EXPECT_EQ(Days.MonthTotals->Grand.Hours, 5);
+  EXPECT_TRUE(Owner.Errors.isEmpty());
+}

@@ -4,19 +4,49 @@
 #include <QFile>
 #include <QFileInfo>
 
-TTempFolder::TTempFolder() { m_dir.setAutoRemove(true); }
+TTempFolder::TTempFolder() {
+  m_dir.setAutoRemove(true);
+}
 
 TTempSettings::TTempSettings()
-    : m_settings(std::make_unique<QSettings>(m_folder.file(QStringLiteral("settings.ini")), QSettings::IniFormat)) {}
+    : m_settings(
+          std::make_unique<QSettings>(m_folder.file(QStringLiteral("settings.ini")), QSettings::IniFormat)) {}
 
 std::unique_ptr<QSettings> TTempSettings::reopen() const {
   m_settings->sync();
   return std::make_unique<QSettings>(m_settings->fileName(), QSettings::IniFormat);
 }
 
-TLocaleOverride::TLocaleOverride(const QLocale &locale) : m_previous(QLocale()) { QLocale::setDefault(locale); }
+TLocaleOverride::TLocaleOverride(const QLocale &locale) : m_previous(QLocale()) {
+  QLocale::setDefault(locale);
+}
 
-TLocaleOverride::~TLocaleOverride() { QLocale::setDefault(m_previous); }
+TLocaleOverride::~TLocaleOverride() {
+  QLocale::setDefault(m_previous);
+}
+
+TConfigOverride::TConfigOverride(const QString &dataFolder) : m_saved(Config) {
+  Config.SetDefaults();
+  Config.DataFolder = dataFolder;
+}
+
+TConfigOverride::~TConfigOverride() {
+  Config = m_saved;
+  Config.SetApplyHandler({});
+}
+
+THomeOverride::THomeOverride() : m_oldHome(qgetenv("HOME")), m_oldXdgConfig(qgetenv("XDG_CONFIG_HOME")) {
+  qputenv("HOME", m_folder.path().toUtf8());
+  qputenv("XDG_CONFIG_HOME", m_folder.file(QStringLiteral(".config")).toUtf8());
+}
+
+THomeOverride::~THomeOverride() {
+  qputenv("HOME", m_oldHome);
+  if (m_oldXdgConfig.isEmpty())
+    qunsetenv("XDG_CONFIG_HOME");
+  else
+    qputenv("XDG_CONFIG_HOME", m_oldXdgConfig);
+}
 
 bool WriteTestFile(const QString &path, const QByteArray &bytes) {
   QDir().mkpath(QFileInfo(path).absolutePath());
