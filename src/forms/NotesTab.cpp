@@ -91,10 +91,6 @@ bool TNotesTab::Find(const QString &text, QTextDocument::FindFlags flags) {
   return rich_Notes->find(text, flags);
 }
 
-QString TNotesTab::SelectedText() const {
-  return rich_Notes->textCursor().selectedText();
-}
-
 void TNotesTab::SetFontSize(int pointSize) {
   QFont notes = rich_Notes->font();
   notes.setPointSize(pointSize);

@@ -26,7 +26,6 @@ public:
   bool SaveNotes();
   void InsertText(const QString &text);
   bool Find(const QString &text, QTextDocument::FindFlags flags);
-  QString SelectedText() const;
   // The notes are 2 points larger than the window's font.
   void SetFontSize(int pointSize);
 

@@ -173,10 +173,6 @@ bool Tfrm_User::findInNotes(const QString &text, QTextDocument::FindFlags flags)
   return tab_Notes->Find(text, flags);
 }
 
-QString Tfrm_User::selectedNotesText() const {
-  return tab_Notes->SelectedText();
-}
-
 // ---------------------------------------------------------------------------------------------
 // Tabs and views
 

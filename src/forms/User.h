@@ -54,8 +54,6 @@ public:
   void insertNotesText(const QString &text);
   // Selects the next match in the notes; false when there is none.
   bool findInNotes(const QString &text, QTextDocument::FindFlags flags);
-  // The notes' selection, as the Find dialog starts with it.
-  QString selectedNotesText() const;
 
   // Jump kinds: 0 this month, 1 next month, 2 last month, 3 first recorded month, 4 last
   // recorded month.
