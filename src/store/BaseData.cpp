@@ -58,8 +58,34 @@ void TBaseData::ShowError(TTableError error) const {
 }
 
 void TBaseData::Fail(TTableError error) const {
+  qCWarning(lcStore).noquote() << TableErrorText(error, TableName()).section(QLatin1Char('.'), 0, 0);
   ShowError(error);
   Owner.FailAndClose();
+}
+
+void TBaseData::Fail(TTableError error, const EDatabaseError &cause) const {
+  qCWarning(lcStore).noquote() << TableErrorText(error, TableName()).section(QLatin1Char('.'), 0, 0) << "-"
+                               << cause.Message();
+  ShowError(error);
+  Owner.FailAndClose();
+}
+
+bool TBaseData::BeginLoad(const QString &progress) {
+  if (Owner.Failed())
+    return false;
+  Owner.ShowProgress(progress);
+  if (!Prepare()) {
+    Owner.FailAndClose();
+    return false;
+  }
+  return true;
+}
+
+bool TBaseData::BeginSave(const QString &progress) {
+  if (Owner.Failed())
+    return false;
+  Owner.ShowProgress(progress);
+  return true;
 }
 
 // "Delete the index file": the index goes, even when its pages are damaged; a table that cannot

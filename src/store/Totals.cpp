@@ -367,30 +367,24 @@ void TMonthData::TransferMinutes(const TMonth &month) {
   if (moved == 0)
     return;
   const QDate previous = month.AddMonths(-1).FirstDay();
-  Owner.ShowProgress(QStringLiteral("Saving Month data..."));
-
-  // Opening is not guarded, as for every save.
-  auto table = OpenTable();
+  if (!BeginSave(QStringLiteral("Saving Month data...")))
+    return;
   const qint32 before = Rollover;
-  try {
-    // Both months or neither: a half-done transfer would count the minutes twice or lose them.
-    TDbTransaction transaction(*table);
+  // Both months or neither: a half-done transfer would count the minutes twice or lose them.
+  const bool written = WriteTable([&](TDbTable &table) {
     const QDateTime now = Now();
-    table->Exec(QStringLiteral("UPDATE ") + QuotedTableName() +
-                    QStringLiteral(" SET Rollover = Rollover - ?2, Modified = ?3 WHERE Date = ?1 ;"),
-                {previous, moved, now});
-    if (table->Changes() == 0)
-      table->Exec(QStringLiteral("INSERT INTO ") + QuotedTableName() +
-                      QStringLiteral(" (Date, Rollover, Notes, Goal, Modified) VALUES (?1, ?2, '', 0, ?3) ;"),
-                  {previous, -moved, now});
+    table.Exec(QStringLiteral("UPDATE ") + QuotedTableName() +
+                   QStringLiteral(" SET Rollover = Rollover - ?2, Modified = ?3 WHERE Date = ?1 ;"),
+               {previous, moved, now});
+    if (table.Changes() == 0)
+      table.Exec(QStringLiteral("INSERT INTO ") + QuotedTableName() +
+                     QStringLiteral(" (Date, Rollover, Notes, Goal, Modified) VALUES (?1, ?2, '', 0, ?3) ;"),
+                 {previous, -moved, now});
     Rollover = before + moved;
-    WriteMonth(*table, month);
-    transaction.Commit();
-  } catch (const EDatabaseError &) {
+    WriteMonth(table, month);
+  });
+  if (!written)
     Rollover = before;
-    table.reset();
-    Fail(TTableError::Write);
-  }
 }
 
 QString TMonthData::ShowGoalPanel(const TMonth &month) {

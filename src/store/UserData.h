@@ -23,8 +23,7 @@ public:
   void Clear();
   // Reads the row, then runs the scans that are due or asked for and the compaction if asked.
   void Load();
-  // Writes the row, stamped with the running program's version and the current time. Throws
-  // EDatabaseError when the table cannot even be opened.
+  // Writes the row, stamped with the running program's version and the current time.
   void Save();
   void ScanDatabase();
   void CompactDatabase();
