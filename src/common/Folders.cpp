@@ -130,24 +130,26 @@ bool MoveFileAtomically(const QString &from, const QString &to) {
 #endif
 }
 
-// Renaming a user moves its tables from one name to the other. The move is written down in a
-// marker file before the first table moves and removed after the last, so that a move a crash
-// cut short is finished at the next start; a move that fails is turned round (the marker
-// rewritten the other way) and so undone, also across a crash.
+// Renaming a user moves its tables from one name to the other; deleting it moves them out of
+// existence. The move is written down in a marker file before the first table moves and removed
+// after the last, so that a move a crash cut short is finished at the next start; a rename that
+// fails is turned round (the marker rewritten the other way) and so undone, also across a crash.
 struct TTableMove {
   QString From;
-  QString To;
-  QStringList Tables; // the kinds that move, in the order they move: the User table last
+  QString To;         // empty: the tables are deleted
+  QStringList Tables; // the kinds that move, in the order they move
+  bool Deletes() const { return To.isEmpty(); }
 };
 
 QString MarkerPath(const QString &folder) {
-  return folder + QLatin1Char('/') + QLatin1String(RenameMarkerFileName);
+  return folder + QLatin1Char('/') + QLatin1String(UserChangeMarkerFileName);
 }
 
 bool WriteMoveMarker(const QString &folder, const TTableMove &move) {
   QJsonObject object;
   object.insert(QStringLiteral("from"), move.From);
-  object.insert(QStringLiteral("to"), move.To);
+  if (!move.Deletes())
+    object.insert(QStringLiteral("to"), move.To);
   object.insert(QStringLiteral("tables"), QJsonArray::fromStringList(move.Tables));
   QSaveFile file(MarkerPath(folder));
   if (!file.open(QIODevice::WriteOnly))
@@ -167,10 +169,13 @@ bool ReadMoveMarker(const QString &folder, TTableMove &move) {
   const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
   move.From = object.value(QStringLiteral("from")).toString();
   move.To = object.value(QStringLiteral("to")).toString();
+  if (object.contains(QStringLiteral("to")) && move.To.isEmpty())
+    return false; // a delete names no target at all
   move.Tables.clear();
   for (const QJsonValue &table : object.value(QStringLiteral("tables")).toArray())
     move.Tables << table.toString();
-  if (!IsFolderName(move.From) || !IsFolderName(move.To) || move.From == move.To || move.Tables.isEmpty())
+  if (!IsFolderName(move.From) || (!move.Deletes() && !IsFolderName(move.To)) || move.From == move.To ||
+      move.Tables.isEmpty())
     return false;
   for (const QString &table : std::as_const(move.Tables)) {
     const auto known = std::find_if(std::begin(UserTables), std::end(UserTables),
@@ -189,22 +194,21 @@ bool RemoveMarker(const QString &folder) {
 }
 
 enum class TMoveOutcome {
-  Done,   // every table is under the new name, the marker gone
+  Done,   // every table is under the new name (or gone), the marker gone
   Undone, // a move failed and every table is back under the old name, the marker gone
   Stuck,  // neither could be reached; the marker stays for the next start
 };
 
 // Moves the tables still under the old name; a table already under the new one moved before a
-// crash. On a failure the move turns round.
+// crash. On a failure a rename turns round; a delete cannot, and is tried again at the next start.
 TMoveOutcome CompleteMove(const QString &folder, const TTableMove &move, bool turnedRound = false) {
   for (const QString &table : move.Tables) {
     const QString from = TablePath(folder, move.From, table);
-    const QString to = TablePath(folder, move.To, table);
     if (!EntryExists(from))
       continue; // moved before a crash (or gone, and then nothing can bring it back)
-    if (MoveFileAtomically(from, to))
+    if (move.Deletes() ? QFile::remove(from) : MoveFileAtomically(from, TablePath(folder, move.To, table)))
       continue;
-    if (turnedRound)
+    if (turnedRound || move.Deletes())
       return TMoveOutcome::Stuck;
     TTableMove back{move.To, move.From, move.Tables};
     std::reverse(back.Tables.begin(), back.Tables.end());
@@ -224,12 +228,13 @@ bool SettleMove(const QString &folder) {
   if (!ReadMoveMarker(folder, move)) {
     // Not a move of ours (or an empty file): nothing can be done with it, and it must not stop
     // every later rename.
-    qWarning("Removing an unreadable rename marker from the data folder");
+    qWarning("Removing an unreadable marker of a user change from the data folder");
     return RemoveMarker(folder);
   }
   // A table under both names was not moved by us; nothing is moved on a guess.
   for (const QString &table : std::as_const(move.Tables)) {
-    if (EntryExists(TablePath(folder, move.From, table)) && EntryExists(TablePath(folder, move.To, table))) {
+    if (!move.Deletes() && EntryExists(TablePath(folder, move.From, table)) &&
+        EntryExists(TablePath(folder, move.To, table))) {
       qWarning("A rename marker names tables that exist under both names; they are left as they are");
       return RemoveMarker(folder);
     }
@@ -427,6 +432,9 @@ TRenameUserResult RenameUserFiles(const QString &oldName, const QString &newName
     if (EntryExists(TablePath(folder, newName, QLatin1String(table))))
       return TRenameUserResult::NameTaken;
   }
+  // Users are told apart without regard to case, also where file names are not.
+  if (ContainsName(GetUserNames(folder), newName))
+    return TRenameUserResult::NameTaken;
 
   if (!WriteMoveMarker(folder, move))
     return TRenameUserResult::Failed;
@@ -453,9 +461,8 @@ QString RenameUserMessage(TRenameUserResult result, const QString &newName) {
                                        "Unable to rename the user; its data files could not be found.");
   case TRenameUserResult::NameTaken:
     return QCoreApplication::translate(
-               "Folders",
-               "Unable to rename the user; data files named \"%1\" already exist in the data folder. "
-               "You must use a unique name for each user.")
+               "Folders", "Unable to rename the user; the data folder already holds a user or data "
+                          "files named \"%1\". You must use a unique name for each user.")
         .arg(newName);
   case TRenameUserResult::Failed:
     return QCoreApplication::translate(
@@ -476,14 +483,17 @@ bool DeleteUserFiles(const QString &name) {
   if (!IsFolderName(name))
     return false;
   const QString folder = GetDataFolder();
-  QDir dir(folder);
-  // The User table first: from then on the user is gone, and a second delete takes what a
-  // failure or a crash left of its other tables.
-  QStringList files = UserFiles(folder, name);
-  std::reverse(files.begin(), files.end());
-  for (const QString &file : files)
-    dir.remove(file);
-  return true;
+  if (!SettleMove(folder))
+    return false;
+  TTableMove move{name, QString(), {}};
+  for (const QString &file : UserFiles(folder, name))
+    move.Tables << file.mid(name.size() + 2).chopped(5);
+  if (move.Tables.isEmpty())
+    return true;
+  // The User table first: from then on the user is gone, and whatever a crash leaves of the
+  // others is deleted at the next start.
+  std::reverse(move.Tables.begin(), move.Tables.end());
+  return WriteMoveMarker(folder, move) && CompleteMove(folder, move) == TMoveOutcome::Done;
 }
 
 bool UserFilesMissing(const QString &name) {

@@ -64,15 +64,18 @@ enum class TRenameUserResult {
 TRenameUserResult RenameUserFiles(const QString &oldName, const QString &newName);
 // The message for a rename that did not happen ("" for Renamed).
 QString RenameUserMessage(TRenameUserResult result, const QString &newName);
-// Settles a rename that a crash cut short, at start-up before users are listed: the tables still
-// under the old name are moved on (or, when it was being undone, back), so the user exists whole
-// under exactly one name. False when a marker remains because the tables could not be moved.
+// Settles a rename or a delete that a crash cut short, at start-up before users are listed: the
+// tables still under the old name are moved on (or, when a failed rename was being undone, back),
+// or deleted, so the user exists whole under exactly one name, or not at all. False when a
+// marker remains because the tables could not be moved.
 bool RecoverInterruptedRename();
-// The marker of a rename under way, in the data folder.
-inline constexpr char RenameMarkerFileName[] = "Renaming user.json";
+// The marker of a rename or delete under way, in the data folder.
+inline constexpr char UserChangeMarkerFileName[] = "Changing user.json";
 
-// Deletes the user's tables from the data folder, the User table first; single failures are
-// skipped. Returns false when it refused (an empty name, or one holding a folder separator).
+// Deletes the user's tables from the data folder, the User table first, all of them: the same
+// marker as a rename's records the delete, so that RecoverInterruptedRename finishes one that a
+// crash cut short. False when it refused (an empty name, or one holding a folder separator) or a
+// table could not be deleted (then the next start tries again).
 bool DeleteUserFiles(const QString &name);
 // True when the user exists but one of its Days, Months or Studies tables is missing.
 bool UserFilesMissing(const QString &name);

@@ -3,6 +3,8 @@
 #include "HelpWindow.h"
 #include "Main.h"
 
+#include <QMenu>
+
 Tfrm_User *FindUserWindow(const QString &name) {
   return frm_Main ? frm_Main->FindUserWindow(name) : nullptr;
 }
@@ -18,6 +20,11 @@ QMdiArea *UserWindowArea() {
 void UpdateEditActions() {
   if (frm_Main)
     frm_Main->UpdateEditActions();
+}
+
+void PopupEditMenu(const QPoint &globalPos) {
+  if (frm_Main && frm_Main->mnu_Edit)
+    frm_Main->mnu_Edit->popup(globalPos);
 }
 
 void ShowHelpTopic(QWidget *owner, int context) {

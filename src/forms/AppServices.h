@@ -4,6 +4,7 @@
 #include <QString>
 
 class QMdiArea;
+class QPoint;
 class QWidget;
 class Tfrm_User;
 
@@ -22,6 +23,10 @@ QMdiArea *UserWindowArea();
 // picture on the image pages and text elsewhere; Find and Insert Date work on the notes page.
 // The user window calls it when it is activated and when its page changes.
 void UpdateEditActions();
+
+// Pops up the main window's Edit menu at a screen position (a right click on the notes, the slip
+// pictures, the chart or the review offers it instead of the control's own menu).
+void PopupEditMenu(const QPoint &globalPos);
 
 // Opens the help window at a topic (1006 start without users, 1012 preferences, 1015 restore)
 // or at its contents.

@@ -26,6 +26,10 @@
 #include <QVBoxLayout>
 #include <cstdlib>
 #include <exception>
+#if __has_include(<cxxabi.h>)
+#include <cxxabi.h>
+#define TV_HAS_CXXABI 1
+#endif
 #include <typeinfo>
 
 namespace {
@@ -235,6 +239,29 @@ void SetCrashSaveHandler(std::function<void()> save) {
   SaveHandler() = std::move(save);
 }
 
+QString ReadableTypeName(const std::type_info &type) {
+#ifdef TV_HAS_CXXABI
+  // The compiler's own name ("St13runtime_error") spelled as in the source ("std::runtime_error").
+  int status = 0;
+  const std::unique_ptr<char, decltype(&std::free)> name(
+      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+  if (status == 0 && name)
+    return QString::fromLatin1(name.get());
+#endif
+  return QString::fromLatin1(type.name());
+}
+
+namespace {
+// The type of the exception being handled, for a catch-all that has no object to ask.
+QString CurrentExceptionTypeName() {
+#ifdef TV_HAS_CXXABI
+  if (const std::type_info *type = abi::__cxa_current_exception_type())
+    return ReadableTypeName(*type);
+#endif
+  return QStringLiteral("unknown");
+}
+} // namespace
+
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
 bool DeliverGuarded(QObject *receiver, QEvent *event, const std::function<bool()> &deliver) {
@@ -245,13 +272,13 @@ bool DeliverGuarded(QObject *receiver, QEvent *event, const std::function<bool()
                                          QStringLiteral(" ") + receiver->objectName()
                                    : QString();
     ReportCrash(QObject::tr("An error occurred in the application."),
-                QStringLiteral("exception    : ") + QString::fromLatin1(typeid(error).name()) +
+                QStringLiteral("exception    : ") + ReadableTypeName(typeid(error)) +
                     QStringLiteral("\r\nmessage      : ") + QString::fromLocal8Bit(error.what()) +
                     QStringLiteral("\r\nevent        : ") + QString::number(event ? int(event->type()) : 0) +
                     QStringLiteral("\r\nreceiver     : ") + where);
   } catch (...) {
     ReportCrash(QObject::tr("An error occurred in the application."),
-                QStringLiteral("exception    : unknown"));
+                QStringLiteral("exception    : ") + CurrentExceptionTypeName());
   }
   return false;
 }
@@ -297,8 +324,9 @@ void InstallTerminateHandler() {
       try {
         std::rethrow_exception(current);
       } catch (const std::exception &error) {
-        what = QString::fromLocal8Bit(error.what());
+        what = ReadableTypeName(typeid(error)) + QStringLiteral(": ") + QString::fromLocal8Bit(error.what());
       } catch (...) {
+        what = CurrentExceptionTypeName();
       }
     }
     WriteBugReport(BuildBugReport(QStringLiteral("An error occurred in the application."),

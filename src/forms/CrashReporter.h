@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <typeinfo>
 
 class QPushButton;
 class QThread;
@@ -60,6 +61,8 @@ void SetCrashSaveHandler(std::function<void()> save);
 // Delivers an event through `deliver`; an exception escaping it is reported (ReportCrash) and the
 // event counts as not handled, so the program goes on.
 bool DeliverGuarded(QObject *receiver, QEvent *event, const std::function<bool()> &deliver);
+// A type's name as the source spells it ("std::runtime_error"), for the report.
+QString ReadableTypeName(const std::type_info &type);
 
 // The application object of the program and of the GUI tests: it catches exceptions that
 // escape event handlers, reports them, and goes on when the user continues.

@@ -175,7 +175,7 @@ void Tfrm_Day::tree_StudiesAnchorClick(QTreeWidgetItem *node, const QString &hre
   if (!studies)
     return;
   if (href == QLatin1String("edit")) {
-    const TStudyLookup study = studies->FindByName(StripTags(THtmlTree::NodeText(node)));
+    const TStudyLookup study = studies->FindByNode(*m_studyTree, THtmlStoreTree::Node(node));
     if (!study.Found() || !UserWindow.EditStudy || !UserWindow.EditStudy(this, study.Position))
       return;
     tree_Studies->SetNodeText(node, studies->NodeText(study.Position, *m_studyTree));
@@ -189,7 +189,7 @@ void Tfrm_Day::tree_StudiesAnchorClick(QTreeWidgetItem *node, const QString &hre
     int position = 0;
     if (!UserWindow.AddStudy || !UserWindow.AddStudy(this, &position) || position < 1)
       return;
-    tree_Studies->AddNode(studies->NodeText(position, *m_studyTree), true);
+    studies->AddStudyNode(*m_studyTree, position, true);
     if (UserWindow.FillManageTree)
       UserWindow.FillManageTree();
   }

@@ -45,6 +45,9 @@ TFindDialog::TFindDialog(Tfrm_User *user, QWidget *owner) : QDialog(owner), m_us
   layout->addLayout(buttons);
   connect(cmd_FindNext, &QPushButton::clicked, this, [this] { FindNext(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::close);
+  // It searches one user's notes, and goes with that user's window.
+  if (user)
+    connect(user, &QObject::destroyed, this, &QDialog::close);
 }
 
 bool TFindDialog::FindNext() {

@@ -134,6 +134,20 @@ void THtmlTree::SetNodeText(QTreeWidgetItem *node, const QString &html) {
     node->setText(0, html);
 }
 
+namespace {
+// Beside the text, where the delegate never looks.
+constexpr int StudyIdRole = Qt::UserRole + 1;
+} // namespace
+
+qint32 THtmlTree::StudyId(const QTreeWidgetItem *node) {
+  return node ? node->data(0, StudyIdRole).toInt() : 0;
+}
+
+void THtmlTree::SetStudyId(QTreeWidgetItem *node, qint32 id) {
+  if (node)
+    node->setData(0, StudyIdRole, id);
+}
+
 bool THtmlTree::HasCheckBox(const QTreeWidgetItem *node) {
   return node && node->data(0, Qt::CheckStateRole).isValid();
 }
@@ -278,6 +292,14 @@ QString THtmlStoreTree::NodeText(TTreeNode *node) const {
 
 void THtmlStoreTree::SetNodeText(TTreeNode *node, const QString &html) {
   m_tree->SetNodeText(Item(node), html);
+}
+
+qint32 THtmlStoreTree::StudyId(TTreeNode *node) const {
+  return THtmlTree::StudyId(Item(node));
+}
+
+void THtmlStoreTree::SetStudyId(TTreeNode *node, qint32 id) {
+  THtmlTree::SetStudyId(Item(node), id);
 }
 
 bool THtmlStoreTree::HasCheckBox(TTreeNode *node) const {

@@ -23,6 +23,9 @@ public:
 
   static QString NodeText(const QTreeWidgetItem *node);
   void SetNodeText(QTreeWidgetItem *node, const QString &html);
+  // The ID of the study a node stands for (0 for other nodes); it stays when the text changes.
+  static qint32 StudyId(const QTreeWidgetItem *node);
+  static void SetStudyId(QTreeWidgetItem *node, qint32 id);
   static bool HasCheckBox(const QTreeWidgetItem *node);
   static bool IsTicked(const QTreeWidgetItem *node);
   // Ticks or unticks without reporting a check-box click.
@@ -88,6 +91,8 @@ public:
   TTreeNode *Child(TTreeNode *parent, int index) const override;
   QString NodeText(TTreeNode *node) const override;
   void SetNodeText(TTreeNode *node, const QString &html) override;
+  qint32 StudyId(TTreeNode *node) const override;
+  void SetStudyId(TTreeNode *node, qint32 id) override;
   bool HasCheckBox(TTreeNode *node) const override;
   bool IsTicked(TTreeNode *node) const override;
   void SetTicked(TTreeNode *node, bool ticked) override;

@@ -229,6 +229,8 @@ bool Tfrm_Main::StartUp(const TStartOptions &options) {
     return false;
   }
   CreateBackupsFolder();
+  // A rename or delete that a crash cut short is settled before anyone sees the users.
+  RecoverInterruptedRename();
 
   const QString legacy = options.legacyFolder.isEmpty() ? GetLegacyFolder() : options.legacyFolder;
   if (MigrateLegacyData(legacy)) {
@@ -452,15 +454,18 @@ void Tfrm_Main::UpdateWindowActions() {
 }
 
 void Tfrm_Main::UpdateEditActions() {
+  if (!m_edit) // the window is being freed
+    return;
   toolbar_Main->setUpdatesEnabled(false);
   m_edit->FollowUserWindow(ActiveUserWindow());
   toolbar_Main->setUpdatesEnabled(true);
 }
 
 void Tfrm_Main::UpdateStandardEditActions() {
-  m_edit->UpdateStandardActions();
+  if (m_edit)
+    m_edit->UpdateStandardActions();
 }
 
 QDialog *Tfrm_Main::FindDialog() const {
-  return m_edit->FindDialog();
+  return m_edit ? m_edit->FindDialog() : nullptr;
 }

@@ -2,11 +2,13 @@
 
 #include "HtmlTree.h"
 #include "Main.h"
+#include "MessageBox.h"
 #include "Password.h"
 #include "User.h"
 #include "UserData.h"
 #include "UserTree.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -82,16 +84,22 @@ void Tfrm_PasswordProtect::txt_PasswordChange() {
 bool SetUserPassword(Tfrm_User &user, const QString &password, bool *cleared) {
   TUserData &data = user.UserData();
   const QString previous = data.Auth;
+  bool saved = false;
   try {
     data.Auth = HashPassword(password);
     data.Save();
+    saved = !user.Failed();
   } catch (const std::exception &) {
-    // The record keeps its old password; the table's own message has been shown.
+  }
+  if (!saved) {
+    // The record keeps its old password, and the person is told that the new one did not take:
+    // a table's own message names the table, not what became of the password. The main window
+    // is the parent, since a failed user window is on its way out.
     data.Auth = previous;
+    ShowWarning(user.window(),
+                QCoreApplication::translate("Tfrm_PasswordProtect", "The password could not be changed."));
     return false;
   }
-  if (user.Failed())
-    return false;
   if (cleared)
     *cleared = data.Auth.isEmpty();
   return true;

@@ -34,5 +34,6 @@ private:
 };
 
 // Stores the new password of an open user (an empty one removes it) and saves the user record.
-// `cleared` tells which of the two happened. False when the record could not be saved.
+// `cleared` tells which of the two happened. False when the record could not be saved; then the
+// old password stays and a warning says the password could not be changed.
 bool SetUserPassword(Tfrm_User &user, const QString &password, bool *cleared);

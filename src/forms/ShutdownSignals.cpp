@@ -5,6 +5,7 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -28,6 +29,8 @@ extern "C" void OnShutdownSignal(int number) {
 TShutdownSignals::TShutdownSignals(QObject *parent) : QObject(parent) {
   if (g_fds[0] != -1 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_fds) != 0)
     return;
+  // The handler must never block, even should a storm of signals fill the pair.
+  ::fcntl(g_fds[0], F_SETFL, ::fcntl(g_fds[0], F_GETFL) | O_NONBLOCK);
   m_notifier = new QSocketNotifier(g_fds[1], QSocketNotifier::Read, this);
   connect(m_notifier, &QSocketNotifier::activated, this, [this] {
     char byte = 0;

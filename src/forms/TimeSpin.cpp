@@ -9,6 +9,15 @@ TTimeSpin::TTimeSpin(QWidget *parent) : QAbstractSpinBox(parent) {
   lineEdit()->setMaxLength(MaxLength);
   setAccelerated(true);
   SetTime(0, 0);
+  // Sent when the box loses the focus and on Enter.
+  connect(this, &QAbstractSpinBox::editingFinished, this, &TTimeSpin::ShowReading);
+}
+
+void TTimeSpin::ShowReading() {
+  const TTime t = TextToTime(text());
+  const QString reading = TimeToText(t.Hours, t.Minutes);
+  if (reading != text())
+    SetText(reading);
 }
 
 void TTimeSpin::SetText(const QString &text) {

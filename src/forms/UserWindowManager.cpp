@@ -11,6 +11,7 @@
 #include "PasswordProtect.h"
 #include "RenameUser.h"
 #include "User.h"
+#include "UserTableSet.h"
 #include "UserTree.h"
 
 #include <QAction>
@@ -313,7 +314,17 @@ void TUserWindowManager::NewUser() {
   Tfrm_NewUser dialog(m_owner);
   if (ExecDialog(dialog) != QDialog::Accepted)
     return;
-  OpenUserWindow(dialog.txt_Name->text().trimmed());
+  const QString name = dialog.txt_Name->text().trimmed();
+  // The four tables are made as a set before the window opens them, so a crash on the way never
+  // leaves a half-made user that blocks its own name.
+  QString error;
+  if (!CreateUserTableSet(GetDataFolder(), name, &error)) {
+    ShowWarning(m_owner,
+                tr("Unable to create the user \"%1\".").arg(name) + QStringLiteral("\r\n\r\n") + error);
+    emit userListChanged();
+    return;
+  }
+  OpenUserWindow(name);
   emit userListChanged();
 }
 
@@ -342,8 +353,10 @@ void TUserWindowManager::RenameUser() {
   const bool wasOpen = FindUserWindow(oldName) != nullptr;
   if (wasOpen && !CloseUserWindow(oldName))
     return;
-  RenameUserFiles(oldName, newName);
+  const TRenameUserResult result = RenameUserFiles(oldName, newName);
   emit userListChanged();
+  if (result != TRenameUserResult::Renamed)
+    ShowWarning(m_owner, RenameUserMessage(result, newName));
   // Opening a name that has no tables would make a new, empty user; when the files could not
   // be renamed, the user comes back under its old name instead.
   if (wasOpen)
@@ -369,8 +382,11 @@ void TUserWindowManager::DeleteUser() {
   // The window's last save must happen before the files go, or it would bring a table back.
   if (FindUserWindow(name) && !CloseUserWindow(name))
     return;
-  DeleteUserFiles(name);
+  const bool deleted = DeleteUserFiles(name);
   emit userListChanged();
+  if (!deleted)
+    ShowWarning(m_owner, tr("Unable to delete all of the user's data files. The deletion will be completed "
+                            "when Tallyvane is next started."));
 }
 
 void TUserWindowManager::PasswordProtect() {

@@ -217,7 +217,7 @@ void TDayData::ListStudyDates(TStoreTree &tree, TTreeNode *node, const TStudyDat
   auto table = OpenTable();
   TDbQuery query(*table, QStringLiteral("SELECT Date, Studies FROM ") + QuotedTableName() +
                              QStringLiteral(" WHERE Studies <> '' ORDER BY Date DESC ;"));
-  const int id = studies.FindByNodeText(tree.NodeText(node)).ID;
+  const int id = studies.FindByNode(tree, node).ID;
 
   TTreeUpdateHold hold(tree);
   const QLocale locale;

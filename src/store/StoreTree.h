@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 // A node of a study tree, as the tree hands it out. The store never looks inside; the tree
 // widget maps it to its own items.
@@ -26,6 +27,10 @@ public:
 
   virtual QString NodeText(TTreeNode *node) const = 0;
   virtual void SetNodeText(TTreeNode *node, const QString &html) = 0;
+  // The ID of the study a node stands for, which the node carries beside its mark-up: a study is
+  // found by it, never by reading the node's text back. 0 for every other node.
+  virtual qint32 StudyId(TTreeNode *node) const = 0;
+  virtual void SetStudyId(TTreeNode *node, qint32 id) = 0;
   virtual bool HasCheckBox(TTreeNode *node) const = 0;
   virtual bool IsTicked(TTreeNode *node) const = 0;
   // Ticks or unticks without reporting a click.

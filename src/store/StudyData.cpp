@@ -117,9 +117,48 @@ void TStudyData::Save(int i) {
     study.ID = id;
 }
 
+int TStudyData::Add(const TStudy &study) {
+  if (Owner.Failed() || Count >= MaxStudies)
+    return 0;
+  const int i = ++Count;
+  TStudy &entry = Studies[i];
+  entry = study;
+  entry.ID = -1;
+  Save(i);
+  if (entry.ID <= 0) {
+    entry = TStudy();
+    --Count;
+    return 0;
+  }
+  return i;
+}
+
+bool TStudyData::Update(int position, const TStudy &study) {
+  if (Owner.Failed() || position < 1 || position > Count)
+    return false;
+  TStudy &entry = Studies[position];
+  const TStudy before = entry;
+  const qint32 id = entry.ID;
+  entry = study;
+  entry.ID = id;
+  Save(position);
+  if (Owner.Failed()) {
+    entry = before;
+    return false;
+  }
+  return true;
+}
+
 QString TStudyData::NodeTextOf(const QString &name, const QString &colorHtml) {
-  return QStringLiteral("<a href=\"edit\"><font color=\"#") + colorHtml + QStringLiteral("\">") + name +
-         QStringLiteral("</font></a>");
+  // A name is text: "Carl <Dunn>" or "Fish & Chips" must show as typed, not as mark-up.
+  return QStringLiteral("<a href=\"edit\"><font color=\"#") + colorHtml + QStringLiteral("\">") +
+         name.toHtmlEscaped() + QStringLiteral("</font></a>");
+}
+
+TTreeNode *TStudyData::AddStudyNode(TStoreTree &tree, int i, bool withCheckBox) const {
+  TTreeNode *node = tree.AddNode(NodeText(i, tree), withCheckBox);
+  tree.SetStudyId(node, Studies[i].ID);
+  return node;
 }
 
 QString TStudyData::NewStudyNodeText() {
@@ -159,8 +198,18 @@ TStudyLookup TStudyData::FindByName(const QString &name) const {
   return found;
 }
 
+TStudyLookup TStudyData::FindByNode(const TStoreTree &tree, TTreeNode *node) const {
+  const qint32 id = node ? tree.StudyId(node) : 0;
+  return id > 0 ? FindById(id) : TStudyLookup();
+}
+
 TStudyLookup TStudyData::FindByNodeText(const QString &nodeText) const {
-  return FindByName(StripTags(nodeText));
+  QString name = StripTags(nodeText);
+  name.replace(QLatin1String("&lt;"), QLatin1String("<"))
+      .replace(QLatin1String("&gt;"), QLatin1String(">"))
+      .replace(QLatin1String("&quot;"), QLatin1String("\""))
+      .replace(QLatin1String("&amp;"), QLatin1String("&"));
+  return FindByName(name);
 }
 
 QString TStudyData::NodeTextById(qint32 id, const TStoreTree &tree, bool *deleted, int *position) const {
@@ -184,7 +233,7 @@ void TStudyData::FillTree(TStoreTree &tree, bool forManage) const {
   for (int i = 1; i <= Count; ++i) {
     if (!IsListed(Studies[i]))
       continue;
-    TTreeNode *node = tree.AddNode(NodeText(i, tree), !forManage);
+    TTreeNode *node = AddStudyNode(tree, i, !forManage);
     if (forManage)
       tree.AddNode(QString(), false, node);
   }
@@ -200,27 +249,20 @@ void TStudyData::FillManageTree(TStoreTree &tree) const {
 
 void TStudyData::CheckHeldStudies(const QString &studies, TStoreTree &tree) const {
   FillStudyTree(tree);
-  if (studies.isEmpty())
-    return;
-  const QString newStudy = NewStudyNodeText();
   for (const QString &entry : StudyEntries(studies)) {
     bool ok = false;
     const qint32 id = entry.toInt(&ok);
-    if (!ok)
-      continue;
-    bool deleted = false;
-    const QString text = NodeTextById(id, tree, &deleted);
-    if (text.isEmpty())
+    const TStudyLookup found = ok && id > 0 ? FindById(id) : TStudyLookup();
+    if (!found.Found())
       continue; // a study that is not in the list cannot be ticked, and is not written back
     TTreeNode *match = nullptr;
     for (int n = 0; n < tree.ChildCount(nullptr) && !match; ++n) {
       TTreeNode *node = tree.Child(nullptr, n);
-      const QString nodeText = tree.NodeText(node);
-      if (nodeText != newStudy && nodeText == text)
+      if (tree.HasCheckBox(node) && tree.StudyId(node) == id)
         match = node;
     }
-    if (!match && deleted)
-      match = tree.AddNode(text, true);
+    if (!match && found.Deleted)
+      match = AddStudyNode(tree, found.Position, true);
     if (match)
       tree.SetTicked(match, true);
   }
@@ -228,14 +270,13 @@ void TStudyData::CheckHeldStudies(const QString &studies, TStoreTree &tree) cons
 
 QString TStudyData::EncodeTicked(const TStoreTree &tree) const {
   QString result;
-  const QString newStudy = NewStudyNodeText();
   for (int n = 0; n < tree.ChildCount(nullptr); ++n) {
     TTreeNode *node = tree.Child(nullptr, n);
-    const QString text = tree.NodeText(node);
-    if (text == newStudy || !tree.HasCheckBox(node) || !tree.IsTicked(node))
+    if (!tree.HasCheckBox(node) || !tree.IsTicked(node))
       continue;
-    const TStudyLookup found = FindByNodeText(text);
-    if (found.Found())
+    // A study that was never written has no ID for a day to hold.
+    const TStudyLookup found = FindByNode(tree, node);
+    if (found.Found() && found.ID > 0)
       result += QString::number(found.ID) + QLatin1Char('|');
   }
   return result;

@@ -45,16 +45,28 @@ public:
   void Load();
   // Writes study i: a new one (ID -1) is appended and gets the ID the table gives it.
   void Save(int i);
+  // Appends the study as a new one and writes it: its position, or 0 when the list is full or
+  // the write failed (then the entry goes again, so no study without an ID stays in the list).
+  int Add(const TStudy &study);
+  // Rewrites the texts and the hidden flag of the study at the position, keeping its ID; true
+  // when written.
+  bool Update(int position, const TStudy &study);
 
-  // The HTML of a study's node: its name as an "edit" link, grey while hidden.
+  // The HTML of a study's node: its name, escaped, as an "edit" link, grey while hidden.
   QString NodeText(int i, const TStoreTree &tree) const;
   static QString NodeTextOf(const QString &name, const QString &colorHtml);
+  // Appends the node of study i at the top level, carrying the study's ID, and returns it.
+  TTreeNode *AddStudyNode(TStoreTree &tree, int i, bool withCheckBox) const;
   // The node that adds a study.
   static QString NewStudyNodeText();
 
   TStudyLookup FindById(qint32 id) const;
   // Exact, case-sensitive; the first match in position order.
   TStudyLookup FindByName(const QString &name) const;
+  // The study a node of a study tree stands for, by the ID the node carries.
+  TStudyLookup FindByNode(const TStoreTree &tree, TTreeNode *node) const;
+  // By the name a node's mark-up shows (entities read back). Prefer FindByNode: a name is not
+  // unique across hidden and shown lists the way an ID is.
   TStudyLookup FindByNodeText(const QString &nodeText) const;
   // The node text of the study with the ID; empty when no study has it.
   QString NodeTextById(qint32 id, const TStoreTree &tree, bool *deleted = nullptr,

@@ -19,10 +19,18 @@ void TUserData::Clear() {
 }
 
 void TUserData::Load() {
+  LoadRecord();
+  if (Owner.Failed())
+    return;
+  ScanDatabase();
+  CompactDatabase();
+}
+
+void TUserData::LoadRecord() {
   if (!BeginLoad(QStringLiteral("Loading User data...")))
     return;
   Clear();
-  const bool read = ReadTable([&](TDbTable &table) {
+  ReadTable([&](TDbTable &table) {
     Clear();
     TDbQuery query(table, QStringLiteral("SELECT * FROM %1 ORDER BY rowid LIMIT 1").arg(table.QuotedName()));
     if (query.Next()) {
@@ -35,10 +43,6 @@ void TUserData::Load() {
       LastRange = range >= 0 && range <= 6 ? static_cast<quint8>(range) : 0;
     }
   });
-  if (!read)
-    return;
-  ScanDatabase();
-  CompactDatabase();
 }
 
 void TUserData::Save() {

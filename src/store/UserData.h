@@ -23,6 +23,9 @@ public:
   void Clear();
   // Reads the row, then runs the scans that are due or asked for and the compaction if asked.
   void Load();
+  // Reads the row only: what must be checked (the version, the password) before anything is
+  // written. The scans and the compaction are for the caller to run after.
+  void LoadRecord();
   // Writes the row, stamped with the running program's version and the current time.
   void Save();
   void ScanDatabase();

@@ -65,18 +65,18 @@ private:
 
 // Points the standard locations into a temporary home folder, so the folders the program picks
 // without an override can be made and filled without touching the real home.
-class TTempHome {
+class TTestModeHome {
 public:
-  TTempHome() : m_oldHome(qgetenv("HOME")) {
+  TTestModeHome() : m_oldHome(qgetenv("HOME")) {
     qputenv("HOME", m_home.path().toLocal8Bit());
     QStandardPaths::setTestModeEnabled(true);
   }
-  ~TTempHome() {
+  ~TTestModeHome() {
     QStandardPaths::setTestModeEnabled(false);
     qputenv("HOME", m_oldHome);
   }
-  TTempHome(const TTempHome &) = delete;
-  TTempHome &operator=(const TTempHome &) = delete;
+  TTestModeHome(const TTestModeHome &) = delete;
+  TTestModeHome &operator=(const TTestModeHome &) = delete;
   QString path() const { return m_home.path(); }
 
 private:
@@ -84,11 +84,13 @@ private:
   TTempFolder m_home;
 };
 
-// The marker as a rename writes it before its first table moves.
+// The marker as a rename (or, without a new name, a delete) writes it before its first table
+// moves.
 void WriteMarker(const QString &folder, const char *from, const char *to, const char *tables) {
-  const QByteArray json =
-      QByteArray("{\"from\": \"") + from + "\", \"to\": \"" + to + "\", \"tables\": " + tables + "}";
-  ASSERT_TRUE(WriteTestFile(folder + QStringLiteral("/Renaming user.json"), json));
+  const QByteArray json = QByteArray("{\"from\": \"") + from + "\", " +
+                          (to ? QByteArray("\"to\": \"") + to + "\", " : QByteArray()) +
+                          "\"tables\": " + tables + "}";
+  ASSERT_TRUE(WriteTestFile(folder + QStringLiteral("/Changing user.json"), json));
 }
 
 } // namespace
@@ -126,7 +128,7 @@ TEST(UserNames, OnlyNamesOfNameCharactersAreValid) {
 }
 
 TEST(FolderLocations, StandardPlacesUnlessTheDataFolderIsOverridden) {
-  TTempHome home;
+  TTestModeHome home;
   const TConfig saved = Config;
   Config.DataFolder.clear();
   EXPECT_EQ(GetDataFolder(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
@@ -263,6 +265,12 @@ TEST_F(FoldersTest, RenameOntoAnyTableOfTheNewNameIsRefused) {
     EXPECT_EQ(ReadTestFile(folder.file(QStringLiteral("Bob (%1).adt").arg(Latin1(table)))),
               QByteArray("bob"));
   }
+  // A user whose name differs only in case is the same user.
+  Config.DataFolder = Data();
+  Touch(Data(), TableSet(QStringLiteral("Ann")) + TableSet(QStringLiteral("Bob")));
+  const QStringList before = FilesIn(Data());
+  EXPECT_EQ(RenameUserFiles(QStringLiteral("Ann"), QStringLiteral("BOB")), TRenameUserResult::NameTaken);
+  EXPECT_EQ(FilesIn(Data()), before);
 }
 
 TEST_F(FoldersTest, ARenameCutShortIsSettledUnderOneName) {
@@ -297,6 +305,19 @@ TEST_F(FoldersTest, ARenameCutShortIsSettledUnderOneName) {
     }
   }
 
+  // A delete cut short, the User table first: whatever is left of the user goes.
+  for (int deleted = 0; deleted <= 4; ++deleted) {
+    SCOPED_TRACE(testing::Message() << "deleting, " << deleted << " deleted");
+    TTempFolder folder;
+    Config.DataFolder = folder.path();
+    for (int i = 0; i < 4 - deleted; ++i)
+      place(folder.path(), QStringLiteral("Ann"), tables.at(i));
+    Touch(folder.path(), TableSet(QStringLiteral("Ann Smith")));
+    WriteMarker(folder.path(), "Ann", nullptr, "[\"User\", \"Studies\", \"Months\", \"Days\"]");
+    EXPECT_TRUE(RecoverInterruptedRename());
+    EXPECT_EQ(FilesIn(folder.path()), TableSet(QStringLiteral("Ann Smith")));
+  }
+
   // A marker that is not one of ours, or that names tables under both names, moves nothing; it
   // goes, so that it cannot stop every later rename.
   const std::pair<const char *, QByteArray> strange[] = {
@@ -304,6 +325,7 @@ TEST_F(FoldersTest, ARenameCutShortIsSettledUnderOneName) {
       {"cut off", QByteArray("{\"from\": \"Ann\", \"to\": \"Bo")},
       {"a path", QByteArray("{\"from\": \"Ann\", \"to\": \"../Bob\", \"tables\": [\"Days\"]}")},
       {"no tables", QByteArray("{\"from\": \"Ann\", \"to\": \"Bob\", \"tables\": []}")},
+      {"an empty name", QByteArray("{\"from\": \"Ann\", \"to\": \"\", \"tables\": [\"Days\"]}")},
       {"another file", QByteArray("{\"from\": \"Ann\", \"to\": \"Bob\", \"tables\": [\"../x\"]}")},
       {"both names", QByteArray("{\"from\": \"Ann\", \"to\": \"Cid\", \"tables\": [\"Days\", \"User\"]}")},
   };
@@ -313,7 +335,7 @@ TEST_F(FoldersTest, ARenameCutShortIsSettledUnderOneName) {
     Config.DataFolder = folder.path();
     Touch(folder.path(), TableSet(QStringLiteral("Ann")) + TableSet(QStringLiteral("Cid")));
     const QStringList before = FilesIn(folder.path());
-    ASSERT_TRUE(WriteTestFile(folder.file(QStringLiteral("Renaming user.json")), marker));
+    ASSERT_TRUE(WriteTestFile(folder.file(QStringLiteral("Changing user.json")), marker));
     EXPECT_TRUE(RecoverInterruptedRename());
     EXPECT_EQ(FilesIn(folder.path()), before);
   }
@@ -427,7 +449,7 @@ protected:
   QString LegacyFile(const char *name) const { return Legacy() + QLatin1Char('/') + Latin1(name); }
 
 private:
-  TTempHome m_home;
+  TTestModeHome m_home;
   TConfig m_saved;
   TTempFolder m_legacy;
   QString m_legacyFolder;

@@ -1,7 +1,8 @@
 // A rename killed at any moment must leave the user whole under exactly one name once the next
-// start has settled it. The renamer is a forked child that renames one user back and forth
-// until it is killed with SIGKILL after a random wait; the parent then runs the start-up
-// recovery and looks at the folder. TV_KILL_ROUNDS sets the number of rounds.
+// start has settled it, and a delete must leave it whole or gone. The renamer is a forked child
+// that renames one user back and forth until it is killed with SIGKILL after a random wait; the
+// deleter deletes it once. The parent then runs the start-up recovery and looks at the folder.
+// TV_KILL_ROUNDS sets the number of rounds.
 
 #include "ConfigClass.h"
 #include "Folders.h"
@@ -99,7 +100,7 @@ TEST(RenameKill, AKilledRenameLeavesTheUserWholeUnderOneName) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the renamer stopped by itself with " << WEXITSTATUS(status);
 
-    if (QFileInfo::exists(folder.file(QLatin1String(RenameMarkerFileName))))
+    if (QFileInfo::exists(folder.file(QLatin1String(UserChangeMarkerFileName))))
       ++interrupted;
     if (QFileInfo::exists(UserTablePath(names[0], QStringLiteral("Days"))) !=
         QFileInfo::exists(UserTablePath(names[0], QStringLiteral("User"))))
@@ -119,7 +120,8 @@ TEST(RenameKill, AKilledRenameLeavesTheUserWholeUnderOneName) {
     QStringList files = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
     // QSaveFile writes the marker under a temporary name first; a kill can leave that behind,
     // harmless and never read.
-    files.removeIf([](const QString &file) { return file.startsWith(QLatin1String(RenameMarkerFileName)); });
+    files.removeIf(
+        [](const QString &file) { return file.startsWith(QLatin1String(UserChangeMarkerFileName)); });
     files.sort();
     ASSERT_EQ(files, expected);
     if (user == names[1])
@@ -134,6 +136,65 @@ TEST(RenameKill, AKilledRenameLeavesTheUserWholeUnderOneName) {
   if (rounds >= 20) {
     EXPECT_GT(interrupted, 0);
   }
+}
+
+TEST(RenameKill, AKilledDeleteLeavesTheUserWholeOrGone) {
+  TTempFolder folder;
+  const TConfig saved = Config;
+  Config.DataFolder = folder.path();
+  const QString ann = QStringLiteral("Ann");
+  const QString bystander = QStringLiteral("Ann Smith");
+  for (const char *table : Tables)
+    ASSERT_TRUE(WriteTestFile(UserTablePath(bystander, QLatin1String(table)), "bystander"));
+
+  std::mt19937 random(20110316);
+  std::uniform_int_distribution<int> killAfterUs(0, 2000);
+  std::uniform_int_distribution<int> killInDeleteAfterUs(0, 20);
+  const int rounds = Rounds();
+  int whole = 0, gone = 0, settled = 0;
+  for (int round = 0; round < rounds; ++round) {
+    SCOPED_TRACE(round);
+    for (const char *table : Tables)
+      ASSERT_TRUE(WriteTestFile(UserTablePath(ann, QLatin1String(table)), QByteArray("table ") + table));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+#ifdef __linux__
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
+      _exit(DeleteUserFiles(ann) ? 0 : 2);
+    }
+    // As with renames: every other kill falls anywhere, the others while the tables go.
+    if (round % 2 == 0) {
+      usleep(static_cast<useconds_t>(killAfterUs(random)));
+    } else {
+      WaitUntilGone(UserTablePath(ann, QStringLiteral("User")));
+      SpinFor(std::chrono::microseconds(killInDeleteAfterUs(random)));
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) || WEXITSTATUS(status) == 0) << "the delete failed";
+
+    if (QFileInfo::exists(folder.file(QLatin1String(UserChangeMarkerFileName))))
+      ++settled;
+    ASSERT_TRUE(RecoverInterruptedRename());
+    int left = 0;
+    for (const char *table : Tables) {
+      const QString path = UserTablePath(ann, QLatin1String(table));
+      if (QFileInfo::exists(path)) {
+        ++left;
+        EXPECT_EQ(ReadTestFile(path), QByteArray("table ") + table);
+      }
+      EXPECT_EQ(ReadTestFile(UserTablePath(bystander, QLatin1String(table))), QByteArray("bystander"));
+    }
+    ASSERT_TRUE(left == 0 || left == 4) << left << " of the user's tables are left";
+    ++(left == 0 ? gone : whole);
+  }
+  Config = saved;
+  std::cout << "[ delete kill ] " << rounds << " rounds, " << settled
+            << " killed with a delete under way and settled; " << whole << " left the user whole, " << gone
+            << " gone\n";
 }
 
 #endif

@@ -11,8 +11,10 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrlQuery>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -92,6 +94,32 @@ TEST_F(CrashReporter, AnExceptionInAHandlerIsReportedAndTheProgramGoesOn) {
   QObject::connect(&timer, &QTimer::timeout, [&fired] { fired = true; });
   timer.start(1);
   EXPECT_TRUE(QTest::qWaitFor([&fired] { return fired; }, 2000));
+}
+
+namespace tv_test {
+// An exception of the program's own, in a namespace, not derived from std::exception.
+struct TTableLost {};
+} // namespace tv_test
+
+TEST_F(CrashReporter, TheReportNamesTheExceptionsTypeAsTheSourceSpellsIt) {
+  QObject receiver;
+  const std::pair<std::function<void()>, const char *> cases[] = {
+      {[] { throw std::runtime_error("table cursor lost"); }, "exception    : std::runtime_error\r\n"},
+      {[] { throw std::out_of_range("day 32"); }, "exception    : std::out_of_range\r\n"},
+      {[] { throw tv_test::TTableLost(); }, "exception    : tv_test::TTableLost"},
+      {[] { throw 42; }, "exception    : int"},
+  };
+  for (const auto &[fault, line] : cases) {
+    SCOPED_TRACE(line);
+    QFile::remove(ReportPath());
+    QEvent event(QEvent::User);
+    EXPECT_FALSE(DeliverGuarded(&receiver, &event, [&fault] {
+      fault();
+      return true;
+    }));
+    const QByteArray report = ReadTestFile(ReportPath());
+    EXPECT_TRUE(report.contains(line)) << report.constData();
+  }
 }
 
 TEST_F(CrashReporter, ReportFileStaysBelowItsLimit) {

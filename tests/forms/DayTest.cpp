@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 namespace {
@@ -316,6 +317,55 @@ TEST_F(DayDialogTest, StudyEditedToHiddenLeavesTheListUnlessTheDayHoldsIt) {
                                         QStringLiteral("edit Anna"), QStringLiteral("manage tree")}));
   EXPECT_TRUE(studies.Studies[studies.FindByName(QStringLiteral("Anna")).Position].Deleted);
   EXPECT_EQ(Stored(12).Studies, QString::number(annId) + QLatin1Char('|'));
+}
+
+// Names holding mark-up characters (pasted, or kept from an older version) are studies like any
+// other: each row shows its name as typed, the day's study is ticked, a study ticked is saved with
+// the day, and the edit link opens the study it belongs to.
+TEST_F(DayDialogTest, StudyNamesWithMarkupCharactersAreShownTickedSavedAndEdited) {
+  const QString carlName = QStringLiteral("Carl <Dunn>");
+  const QString fishName = QStringLiteral("Fish & \"Chips\" <b>");
+  const int carl = AddStudy(carlName);
+  const int fish = AddStudy(fishName);
+  days.Days[12].Hours = 1;
+  days.Days[12].Studies = QString::number(carl) + QLatin1Char('|');
+  days.SaveDay(days.LoadedMonth.Day(12), days.Days[12]);
+  calendar.Arrange();
+  HideOnEdit = false;
+
+  const auto rowShowing = [](Tfrm_Day &dialog, const QString &name) -> QTreeWidgetItem * {
+    for (int i = 0; i < dialog.tree_Studies->topLevelItemCount(); ++i) {
+      QTreeWidgetItem *item = dialog.tree_Studies->topLevelItem(i);
+      QTextDocument shown;
+      shown.setHtml(THtmlTree::NodeText(item));
+      if (shown.toPlainText() == name)
+        return item;
+    }
+    return nullptr;
+  };
+  SetDialogHandler([&](QDialog &shown) {
+    auto &dialog = dynamic_cast<Tfrm_Day &>(shown);
+    QTreeWidgetItem *carlRow = rowShowing(dialog, carlName);
+    QTreeWidgetItem *fishRow = rowShowing(dialog, fishName);
+    EXPECT_NE(carlRow, nullptr);
+    EXPECT_NE(fishRow, nullptr);
+    if (!carlRow || !fishRow)
+      return int(QDialog::Rejected);
+    EXPECT_TRUE(THtmlTree::IsTicked(carlRow));
+    EXPECT_FALSE(THtmlTree::IsTicked(fishRow));
+    dialog.tree_Studies->SetTicked(fishRow, true);
+    emit dialog.tree_Studies->anchorClicked(fishRow, QStringLiteral("edit"));
+    EXPECT_TRUE(THtmlTree::IsTicked(fishRow));
+    return int(QDialog::Accepted);
+  });
+  QTest::mouseClick(calendar.CellOfDay(12), Qt::LeftButton);
+
+  ASSERT_FALSE(Log.isEmpty());
+  EXPECT_EQ(Log.first(), QStringLiteral("edit ") + fishName);
+  const QString held = QString::number(carl) + QLatin1Char('|') + QString::number(fish) + QLatin1Char('|');
+  EXPECT_EQ(days.Days[12].Studies, held);
+  EXPECT_EQ(Stored(12).Studies, held);
+  EXPECT_TRUE(owner.Errors.isEmpty());
 }
 
 TEST_F(DayDialogTest, CancelAfterAddingAStudyLeavesTheDayAsItWas) {

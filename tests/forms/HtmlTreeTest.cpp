@@ -242,6 +242,13 @@ TEST(HtmlStoreTree, StudyListsFillTickAndEncodeThroughTheTree) {
   EXPECT_TRUE(THtmlTree::NodeText(tree.topLevelItem(3)).contains(StudyColorHtml(true)));
   EXPECT_EQ(studies.EncodeTicked(store), QStringLiteral("3|17|"));
 
+  // Each study's row carries its ID, kept when its text changes; New Study carries none.
+  EXPECT_EQ(THtmlTree::StudyId(tree.topLevelItem(0)), 0);
+  EXPECT_EQ(THtmlTree::StudyId(tree.topLevelItem(1)), 3);
+  EXPECT_EQ(THtmlTree::StudyId(tree.topLevelItem(3)), 17);
+  tree.SetNodeText(tree.topLevelItem(3), QStringLiteral("<i>renamed</i>"));
+  EXPECT_EQ(studies.EncodeTicked(store), QStringLiteral("3|17|"));
+
   tree.SetTicked(tree.topLevelItem(3), false);
   EXPECT_EQ(studies.EncodeTicked(store), QStringLiteral("3|"));
   EXPECT_TRUE(tree.updatesEnabled());

@@ -54,7 +54,7 @@ protected:
     return texts;
   }
 
-  TTempHome m_home;
+  THomeOverride m_home;
   TTempFolder m_data;
   TTempSettings m_settings;
 

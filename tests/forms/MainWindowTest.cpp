@@ -351,3 +351,11 @@ TEST_F(TMainFixture, PlacementComesBackAtTheNextStart) {
   EXPECT_EQ(m_settings.reopen()->value(QStringLiteral("WindowMaximized")).toInt(), 1);
   EXPECT_TRUE(StartMain().isMaximized());
 }
+
+TEST_F(TMainFixture, EditMenuPopsUpWhereAUserWindowAsksForIt) {
+  Tfrm_Main &main = StartMain();
+  PopupEditMenu(main.mapToGlobal(QPoint(40, 40)));
+  auto *menu = Named<QMenu>(&main, "mnu_Edit");
+  EXPECT_TRUE(menu->isVisible());
+  menu->close();
+}

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 void TickUser(THtmlTree *tree, const QString &name) {
@@ -143,6 +144,31 @@ TEST_F(PasswordProtect, SetChangeWrongAndClear) {
   const qsizetype dialogsBefore = DialogsSeen.size();
   EXPECT_TRUE(Main().OpenUserWindow(QStringLiteral("Ann")));
   EXPECT_EQ(DialogsSeen.size(), dialogsBefore);
+}
+
+TEST_F(PasswordProtect, AChangeThatCannotBeSavedSaysSoAndKeepsTheOldPassword) {
+  // The user table is damaged under the open window: the record cannot be written.
+  ASSERT_TRUE(Main().OpenUserWindow(QStringLiteral("Ann")));
+  Tfrm_User *ann = FindUserWindow(QStringLiteral("Ann"));
+  ASSERT_NE(ann, nullptr);
+  const QString before = ann->UserData().Auth;
+  ASSERT_TRUE(WriteTestFile(DataFile(QStringLiteral("Ann (User).adt")), QByteArray(4096, 'x')));
+
+  AnswerProtect(QStringLiteral("Ann"), QStringLiteral("Secret"), QStringLiteral("Secret"));
+  Main().act_File_Password->trigger();
+  const QStringList texts = MessageTexts();
+  EXPECT_TRUE(texts.contains(QStringLiteral("The password could not be changed.")))
+      << texts.join(u'|').toStdString();
+  EXPECT_FALSE(texts.contains(QStringLiteral("The password has been changed.")));
+  const auto warning = std::find_if(Messages.begin(), Messages.end(), [](const TMessageRecord &m) {
+    return m.text == QStringLiteral("The password could not be changed.");
+  });
+  if (warning != Messages.end()) {
+    EXPECT_EQ(warning->icon, QMessageBox::Warning);
+  }
+  if (Tfrm_User *still = FindUserWindow(QStringLiteral("Ann"))) {
+    EXPECT_EQ(still->UserData().Auth, before);
+  }
 }
 
 TEST_F(PasswordProtect, OldScramblerDigestStillOpens) {

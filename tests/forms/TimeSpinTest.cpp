@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -26,6 +27,36 @@ TEST(TimeSpin, ArrowsRoundToAQuarterHourThenStep) {
     QTest::keyClick(&spin, c.key);
     EXPECT_EQ(spin.text(), QString::fromLatin1(c.expected)) << c.start << " key " << int(c.key);
   }
+}
+
+TEST(TimeSpin, LeavingTheBoxShowsWhatItReads) {
+  TLocaleOverride locale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+  QWidget window;
+  auto *spin = new TTimeSpin(&window);
+  auto *other = new QLineEdit(&window);
+  other->move(0, 40);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  const std::pair<const char *, const char *> cases[] = {
+      {"1.30", "1:18"}, {"1:90", "2:30"}, {"2", "2:00"}, {"", "0:00"}, {"1:05", "1:05"}, {"123456", "999:00"},
+  };
+  for (const auto &[typed, shown] : cases) {
+    SCOPED_TRACE(typed);
+    spin->setFocus();
+    ASSERT_TRUE(spin->hasFocus());
+    spin->SetText(QString());
+    QTest::keyClicks(spin, QString::fromLatin1(typed));
+    EXPECT_EQ(spin->text(), QString::fromLatin1(typed)); // while typing, the text stays as typed
+    other->setFocus();
+    EXPECT_EQ(spin->text(), QString::fromLatin1(shown));
+  }
+  // Enter shows it too, without leaving the box.
+  spin->setFocus();
+  spin->SetText(QString());
+  QTest::keyClicks(spin, QStringLiteral(".75"));
+  QTest::keyClick(spin, Qt::Key_Return);
+  EXPECT_EQ(spin->text(), QStringLiteral("0:45"));
 }
 
 TEST(TimeSpin, ArrowButtonsAreDisabledAtTheLimits) {

@@ -13,7 +13,6 @@
 #include <QDialog>
 #include <QProcess>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -38,10 +37,9 @@ QStringList StoredNotes(const QString &folder, const QString &user) {
 // Types into the notes of an open user window, as the keyboard would.
 void TypeNotes(Tfrm_User *user, const QString &text) {
   ASSERT_NE(user, nullptr);
-  auto *pages = user->findChild<QTabWidget *>(QStringLiteral("page_Control"));
-  auto *notes = user->findChild<QTextEdit *>(QStringLiteral("rich_Notes"));
-  ASSERT_TRUE(pages && notes);
-  pages->setCurrentWidget(user->findChild<QWidget *>(QStringLiteral("tab_Notes")));
+  ShowUserTab(user, "tab_Notes");
+  QTextEdit *notes = UserNotes(user);
+  ASSERT_NE(notes, nullptr);
   QTest::keyClicks(notes, text);
   ASSERT_EQ(notes->toPlainText(), text);
 }

@@ -173,6 +173,24 @@ TEST_F(UserManagement, NewUserCreatesTheTablesAndListsTheUser) {
   EXPECT_TRUE(Messages.empty());
 }
 
+TEST_F(UserManagement, NewUserThatCannotMakeItsTablesSaysSoAndOpensNothing) {
+  StartMain();
+  // A leftover file of the name that is not a table the set may take over.
+  WriteTestFile(DataFile(QStringLiteral("Ann (Days).adt")), "not a table");
+  AnswerDialog<Tfrm_NewUser>([](Tfrm_NewUser &dialog) {
+    dialog.txt_Name->setText(QStringLiteral("Ann"));
+    dialog.cmd_OK->click();
+    return dialog.result();
+  });
+  Command("act_File_New")->trigger();
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_TRUE(Messages[0].text.startsWith(QStringLiteral("Unable to create the user \"Ann\".")))
+      << Messages[0].text.toStdString();
+  EXPECT_EQ(FindUserWindow(QStringLiteral("Ann")), nullptr);
+  EXPECT_FALSE(QFile::exists(UserTablePath(QStringLiteral("Ann"), QStringLiteral("User"))));
+  EXPECT_EQ(ReadTestFile(DataFile(QStringLiteral("Ann (Days).adt"))), QByteArray("not a table"));
+}
+
 TEST_F(UserManagement, UserPanelOpensUsersAndOffersNewUser) {
   StartMain();
   MakeUsers({QStringLiteral("Ann")});
@@ -356,12 +374,34 @@ TEST_F(UserManagement, RenameThatCannotHappenReopensTheOldUser) {
   });
   Command("act_File_Rename")->trigger();
   EXPECT_FALSE(QFile::exists(UserTablePath(QStringLiteral("Anna"), QStringLiteral("User"))));
+  // The refusal is said, not swallowed.
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0].text, RenameUserMessage(TRenameUserResult::NameTaken, QStringLiteral("Anna")));
+  EXPECT_EQ(Messages[0].icon, QMessageBox::Warning);
   EXPECT_NE(FindUserWindow(QStringLiteral("Ann")), nullptr);
   EXPECT_EQ(FindUserWindow(QStringLiteral("Anna")), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Delete User
+
+TEST_F(UserManagement, StartUpSettlesARenameThatACrashCutShort) {
+  // Two of Ann's tables had moved to Bob when the program died; the marker records the rename.
+  for (const char *table : {"Days", "Months", "Studies", "User"}) {
+    const char *owner = QByteArray(table) == "Days" || QByteArray(table) == "Months" ? "Bob" : "Ann";
+    ASSERT_TRUE(
+        WriteTestFile(DataFile(QStringLiteral("%1 (%2).adt").arg(QLatin1String(owner), QLatin1String(table))),
+                      QByteArray(table)));
+  }
+  ASSERT_TRUE(
+      WriteTestFile(DataFile(QStringLiteral("Changing user.json")),
+                    R"({"from": "Ann", "to": "Bob", "tables": ["Days", "Months", "Studies", "User"]})"));
+  StartMain();
+  EXPECT_TRUE(HasTables(QStringLiteral("Bob")));
+  EXPECT_FALSE(QFile::exists(DataFile(QStringLiteral("Ann (User).adt"))));
+  EXPECT_FALSE(QFile::exists(DataFile(QStringLiteral("Changing user.json"))));
+  EXPECT_EQ(PanelTexts(), (QStringList{QStringLiteral("Bob"), QStringLiteral("New User...")}));
+}
 
 TEST_F(UserManagement, DeleteAsksOnceMoreWithNoAsTheDefault) {
   StartMain();
@@ -636,7 +676,11 @@ TEST_F(UserManagement, FindSearchesTheNotesAndBeepsWhenNothingIsFound) {
   next->click();
   EXPECT_EQ(beeps, 1);
   SetBeepHandler({});
-  find->close();
+  // The dialog goes with the window whose notes it searches.
+  QPointer<QDialog> guard(find);
+  ASSERT_TRUE(Main().CloseUserWindow(QStringLiteral("Ann")));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(guard.isNull());
 }
 
 TEST_F(UserManagement, WindowCommandsArrangeTheUserWindows) {

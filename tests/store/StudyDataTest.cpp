@@ -86,6 +86,13 @@ TEST_F(StudyDataTest, NodeTextsAreEditLinksGreyWhenHidden) {
   EXPECT_EQ(Studies.NodeText(2, Tree),
             QStringLiteral("<a href=\"edit\"><font color=\"#808080\">Old</font></a>"));
   EXPECT_EQ(Studies.FindByNodeText(Studies.NodeText(2, Tree)).Position, 2);
+
+  // A name is text, never mark-up.
+  Add(QStringLiteral("Carl <Dunn> & \"Co\""));
+  EXPECT_EQ(Studies.NodeText(3, Tree),
+            QStringLiteral("<a href=\"edit\"><font color=\"#000000\">Carl &lt;Dunn&gt; "
+                           "&amp; &quot;Co&quot;</font></a>"));
+  EXPECT_EQ(Studies.FindByNodeText(Studies.NodeText(3, Tree)).Position, 3);
 }
 
 TEST_F(StudyDataTest, NewStudyGetsItsIdAndLoadsBackByName) {
@@ -232,6 +239,16 @@ TEST_F(StudyDataTest, LookupsByIdNameAndNodeText) {
   EXPECT_EQ(Studies.FindByName(QStringLiteral("Bob")).ID, bob);
   EXPECT_EQ(Studies.FindByName(QStringLiteral("bob")).ID, -1) << "names compare with case";
   EXPECT_EQ(Studies.FindByNodeText(Node(QStringLiteral("Bob"))).ID, bob);
+
+  // A node of a filled tree carries its study's ID, and is found by it whatever it shows.
+  Studies.FillStudyTree(Tree);
+  TTreeNode *bobNode = Tree.Find(QStringLiteral("Bob"));
+  ASSERT_NE(bobNode, nullptr);
+  EXPECT_EQ(Tree.StudyId(bobNode), bob);
+  Tree.SetNodeText(bobNode, QStringLiteral("<b>Robert</b>"));
+  EXPECT_EQ(Studies.FindByNode(Tree, bobNode).Position, 1);
+  EXPECT_EQ(Tree.StudyId(Tree.Child(nullptr, 0)), 0); // New Study
+  EXPECT_FALSE(Studies.FindByNode(Tree, Tree.Child(nullptr, 0)).Found());
 
   bool deleted = false;
   int position = 0;

@@ -14,6 +14,7 @@ struct TTreeNode {
   QString Text;
   bool HasCheckBox = false;
   bool Ticked = false;
+  qint32 StudyId = 0;
   TTreeNode *Parent = nullptr;
   std::vector<std::unique_ptr<TTreeNode>> Children;
 };
@@ -42,6 +43,8 @@ public:
   }
   QString NodeText(TTreeNode *node) const override { return node->Text; }
   void SetNodeText(TTreeNode *node, const QString &html) override { node->Text = html; }
+  qint32 StudyId(TTreeNode *node) const override { return node->StudyId; }
+  void SetStudyId(TTreeNode *node, qint32 id) override { node->StudyId = id; }
   bool HasCheckBox(TTreeNode *node) const override { return node->HasCheckBox; }
   bool IsTicked(TTreeNode *node) const override { return node->Ticked; }
   void SetTicked(TTreeNode *node, bool ticked) override { node->Ticked = ticked; }

@@ -35,12 +35,12 @@ TConfigOverride::~TConfigOverride() {
   Config.SetApplyHandler({});
 }
 
-TTempHome::TTempHome() : m_oldHome(qgetenv("HOME")), m_oldXdgConfig(qgetenv("XDG_CONFIG_HOME")) {
+THomeOverride::THomeOverride() : m_oldHome(qgetenv("HOME")), m_oldXdgConfig(qgetenv("XDG_CONFIG_HOME")) {
   qputenv("HOME", m_folder.path().toUtf8());
   qputenv("XDG_CONFIG_HOME", m_folder.file(QStringLiteral(".config")).toUtf8());
 }
 
-TTempHome::~TTempHome() {
+THomeOverride::~THomeOverride() {
   qputenv("HOME", m_oldHome);
   if (m_oldXdgConfig.isEmpty())
     qunsetenv("XDG_CONFIG_HOME");

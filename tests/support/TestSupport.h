@@ -63,12 +63,12 @@ private:
 
 // HOME and XDG_CONFIG_HOME inside a temporary folder for one scope, so nothing reaches the real
 // home folder (the backups folder, the settings file).
-class TTempHome {
+class THomeOverride {
 public:
-  TTempHome();
-  ~TTempHome();
-  TTempHome(const TTempHome &) = delete;
-  TTempHome &operator=(const TTempHome &) = delete;
+  THomeOverride();
+  ~THomeOverride();
+  THomeOverride(const THomeOverride &) = delete;
+  THomeOverride &operator=(const THomeOverride &) = delete;
   QString path() const { return m_folder.path(); }
   QString file(const QString &name) const { return m_folder.file(name); }
 
