@@ -59,6 +59,9 @@ void TBaseData::ShowError(TTableError error) const {
 
 void TBaseData::Fail(TTableError error) const {
   qCWarning(lcStore).noquote() << TableErrorText(error, TableName()).section(QLatin1Char('.'), 0, 0);
+  // A window that failed already has told its user once.
+  if (Owner.Failed())
+    return;
   ShowError(error);
   Owner.FailAndClose();
 }
@@ -66,6 +69,8 @@ void TBaseData::Fail(TTableError error) const {
 void TBaseData::Fail(TTableError error, const EDatabaseError &cause) const {
   qCWarning(lcStore).noquote() << TableErrorText(error, TableName()).section(QLatin1Char('.'), 0, 0) << "-"
                                << cause.Message();
+  if (Owner.Failed())
+    return;
   ShowError(error);
   Owner.FailAndClose();
 }

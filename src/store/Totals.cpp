@@ -228,10 +228,8 @@ bool TDayData::ReadRange(const TMonthRange &range, QList<TMonthSums> &sums, TRol
   const int months = MonthDiff(lastYear, lastMonth, firstYear, firstMonth) + 1;
   const QString firstText = DateToDb(first);
   const QString lastText = DateToDb(last);
-  const auto reportFailure = [this](TBaseData &table) {
-    // A window that failed already has said so once.
-    if (!Owner.Failed())
-      table.Fail(TTableError::Read);
+  const auto reportFailure = [](TBaseData &table, const EDatabaseError &error) {
+    table.Fail(TTableError::Read, error);
     return false;
   };
   try {
@@ -287,16 +285,16 @@ bool TDayData::ReadRange(const TMonthRange &range, QList<TMonthSums> &sums, TRol
         sums.append(row);
       }
     });
-  } catch (const EDatabaseError &) {
+  } catch (const EDatabaseError &error) {
     sums.clear();
-    return reportFailure(*this);
+    return reportFailure(*this, error);
   }
   if (MonthData) {
     try {
       MonthData->LoadRollovers(range, rollovers);
-    } catch (const EDatabaseError &) {
+    } catch (const EDatabaseError &error) {
       rollovers.fill(0);
-      return reportFailure(*MonthData);
+      return reportFailure(*MonthData, error);
     }
   }
   return true;

@@ -441,6 +441,8 @@ TEST(SaveFailures, ASaveWhoseTableCannotBeOpenedIsReportedAndNeverThrown) {
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QDir().mkpath(path));
     EXPECT_NO_THROW(c.Save(days, months, studies, user));
+    // A read after the failure tells nobody again, whichever table it meets.
+    EXPECT_NO_THROW(days.GetRecordedSpan());
     EXPECT_EQ(owner.Errors,
               QStringList{TableErrorText(TTableError::Open, QStringLiteral("Ann ") + c.Def.Suffix)});
     EXPECT_TRUE(owner.Failed());
