@@ -53,22 +53,44 @@ std::unique_ptr<TDbTable> TBaseData::OpenTable(TOpenMode mode) const {
   return std::make_unique<TDbTable>(TableFileName(), m_kind, mode);
 }
 
-std::unique_ptr<TDbTable> TBaseData::OpenForSave() const {
-  try {
-    return OpenTable();
-  } catch (const EDatabaseError &) {
-    Fail(TTableError::Open);
-    return nullptr;
-  }
-}
-
 void TBaseData::ShowError(TTableError error) const {
   Owner.ShowTableError(TableErrorText(error, TableName()));
 }
 
 void TBaseData::Fail(TTableError error) const {
+  qCWarning(lcStore).noquote() << TableErrorText(error, TableName()).section(QLatin1Char('.'), 0, 0);
+  // A window that failed already has told its user once.
+  if (Owner.Failed())
+    return;
   ShowError(error);
   Owner.FailAndClose();
+}
+
+void TBaseData::Fail(TTableError error, const EDatabaseError &cause) const {
+  qCWarning(lcStore).noquote() << TableErrorText(error, TableName()).section(QLatin1Char('.'), 0, 0) << "-"
+                               << cause.Message();
+  if (Owner.Failed())
+    return;
+  ShowError(error);
+  Owner.FailAndClose();
+}
+
+bool TBaseData::BeginLoad(const QString &progress) {
+  if (Owner.Failed())
+    return false;
+  Owner.ShowProgress(progress);
+  if (!Prepare()) {
+    Owner.FailAndClose();
+    return false;
+  }
+  return true;
+}
+
+bool TBaseData::BeginSave(const QString &progress) {
+  if (Owner.Failed())
+    return false;
+  Owner.ShowProgress(progress);
+  return true;
 }
 
 // "Delete the index file": the index goes, even when its pages are damaged; a table that cannot

@@ -54,9 +54,6 @@ public:
 
   // Opens the table file; throws EDatabaseError.
   std::unique_ptr<TDbTable> OpenTable(TOpenMode mode = TOpenMode::Shared) const;
-  // Opens the table for a save; a table that will not open is reported and closes the window
-  // like any other table failure, and gives nullptr.
-  std::unique_ptr<TDbTable> OpenForSave() const;
 
   // Runs a read that opens and closes its own table. When it meets a damaged index, the index is
   // rebuilt and the read runs once more; any other failure, or a second one, reaches the caller.
@@ -76,8 +73,52 @@ public:
 
   // Shows a table failure through the owner.
   void ShowError(TTableError error) const;
-  // Shows a table failure and closes the window: the common ending of a failed load or save.
+  // Shows a table failure and closes the window: the common ending of a failed load or save. The
+  // engine's message of the failure, when there is one, goes to the log with the table's.
   void Fail(TTableError error) const;
+  void Fail(TTableError error, const EDatabaseError &cause) const;
+
+  // The one skeleton of every load and save of the wrappers, and their one error policy: a
+  // failure is shown with the table's message (open, read or write), logged with the engine's
+  // own, and fails the window; nothing throws to the caller. Each returns true when it ran
+  // through.
+  //
+  // Nothing once the window failed; the progress text; then, for a load, the table prepared
+  // (a failed Prepare has shown its own message).
+  bool BeginLoad(const QString &progress);
+  bool BeginSave(const QString &progress);
+  // Opens the table and runs `read` on it; a damaged index met on the way is rebuilt and `read`
+  // runs once more, so it starts from a clean slate each time.
+  template <class F> bool ReadTable(F &&read) {
+    TTableError stage = TTableError::Open;
+    try {
+      ReadRepairing([&] {
+        stage = TTableError::Open;
+        auto table = OpenTable();
+        stage = TTableError::Read;
+        read(*table);
+      });
+      return true;
+    } catch (const EDatabaseError &error) {
+      Fail(stage, error);
+      return false;
+    }
+  }
+  // Opens the table and runs `write` on it in one transaction: all of it is stored or nothing.
+  template <class F> bool WriteTable(F &&write) {
+    TTableError stage = TTableError::Open;
+    try {
+      auto table = OpenTable();
+      stage = TTableError::Write;
+      TDbTransaction transaction(*table);
+      write(*table);
+      transaction.Commit();
+      return true;
+    } catch (const EDatabaseError &error) {
+      Fail(stage, error);
+      return false;
+    }
+  }
 
 private:
   void DropIndexQuietly() const;

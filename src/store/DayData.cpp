@@ -69,13 +69,8 @@ void TDayData::ClearDays() {
 }
 
 void TDayData::LoadDays(const TMonth &month) {
-  if (Owner.Failed())
+  if (!BeginLoad(QStringLiteral("Loading Day data...")))
     return;
-  Owner.ShowProgress(QStringLiteral("Loading Day data..."));
-  if (!Prepare()) {
-    Owner.FailAndClose();
-    return;
-  }
   ClearDays();
   LoadedMonth = month;
   if (!month.IsValid())
@@ -83,53 +78,44 @@ void TDayData::LoadDays(const TMonth &month) {
   const QDate first = month.FirstDay();
   const QDate last = month.LastDay();
 
-  bool opened = false;
-  try {
-    ReadRepairing([&] {
-      ClearDays();
-      opened = false;
-      auto table = OpenTable();
-      TDbQuery query(*table,
-                     QStringLiteral("SELECT * FROM ") + QuotedTableName() +
-                         QStringLiteral(" WHERE Date BETWEEN ?1 AND ?2 ORDER BY Date ASC ;"),
-                     QVariantList{first, last});
-      opened = true;
-      // Assigned, not added: of two rows for one date the later one wins.
-      while (query.Next()) {
-        const QDate date = query.Date(QStringLiteral("Date"));
-        if (!date.isValid())
-          continue;
-        // The index gave a row of another month: its entries disagree with the rows.
-        if (date < first || date > last)
-          throw EDatabaseError(QStringLiteral("Index of %1 gives a row dated %2 for %3 to %4")
-                                   .arg(TableFileName(), DateToDb(date), DateToDb(first), DateToDb(last)),
-                               StaleIndexCode);
-        TDay &day = Days[date.day()];
-        day.Hours = qint32(query.IntIn(QStringLiteral("Hours"), 0, TLimits::DayHours));
-        day.Minutes = qint32(query.IntIn(QStringLiteral("Minutes"), 0, TLimits::DayMinutes));
-        const auto count = [&query](const char *column) {
-          return qint32(query.IntIn(QLatin1String(column), 0, TLimits::DayCount));
-        };
-        day.Magazines = count("Magazines");
-        day.Books = count("Books");
-        day.Brochures = count("Brochures");
-        day.Subscriptions = count("Subscriptions");
-        day.ReturnVisits = count("ReturnVisits");
-        day.Tracts = count("Tracts");
-        day.Miscellaneous = count("Miscellaneous");
-        day.VideoShowings = count("VideoShowings");
-        day.Studies = query.Text(QStringLiteral("Studies"));
-      }
-    });
-  } catch (const EDatabaseError &) {
-    Fail(opened ? TTableError::Read : TTableError::Open);
-  }
+  ReadTable([&](TDbTable &table) {
+    ClearDays();
+    TDbQuery query(table,
+                   QStringLiteral("SELECT * FROM ") + QuotedTableName() +
+                       QStringLiteral(" WHERE Date BETWEEN ?1 AND ?2 ORDER BY Date ASC ;"),
+                   QVariantList{first, last});
+    // Assigned, not added: of two rows for one date the later one wins.
+    while (query.Next()) {
+      const QDate date = query.Date(QStringLiteral("Date"));
+      if (!date.isValid())
+        continue;
+      // The index gave a row of another month: its entries disagree with the rows.
+      if (date < first || date > last)
+        throw EDatabaseError(QStringLiteral("Index of %1 gives a row dated %2 for %3 to %4")
+                                 .arg(TableFileName(), DateToDb(date), DateToDb(first), DateToDb(last)),
+                             StaleIndexCode);
+      TDay &day = Days[date.day()];
+      day.Hours = qint32(query.IntIn(QStringLiteral("Hours"), 0, TLimits::DayHours));
+      day.Minutes = qint32(query.IntIn(QStringLiteral("Minutes"), 0, TLimits::DayMinutes));
+      const auto count = [&query](const char *column) {
+        return qint32(query.IntIn(QLatin1String(column), 0, TLimits::DayCount));
+      };
+      day.Magazines = count("Magazines");
+      day.Books = count("Books");
+      day.Brochures = count("Brochures");
+      day.Subscriptions = count("Subscriptions");
+      day.ReturnVisits = count("ReturnVisits");
+      day.Tracts = count("Tracts");
+      day.Miscellaneous = count("Miscellaneous");
+      day.VideoShowings = count("VideoShowings");
+      day.Studies = query.Text(QStringLiteral("Studies"));
+    }
+  });
 }
 
 void TDayData::SaveDay(const QDate &date, const TBaseDay &record) {
-  if (Owner.Failed())
+  if (!BeginSave(QStringLiteral("Saving Day data...")))
     return;
-  Owner.ShowProgress(QStringLiteral("Saving Day data..."));
   if (!date.isValid())
     return;
   if (TMonth::Of(date) == LoadedMonth) {
@@ -140,39 +126,31 @@ void TDayData::SaveDay(const QDate &date, const TBaseDay &record) {
     }
   }
 
-  auto table = OpenForSave();
-  if (!table)
-    return;
-  try {
+  WriteTable([&](TDbTable &table) {
     const TBaseDay &rec = record;
-    TDbTransaction transaction(*table);
     if (rec.IsEmpty()) {
-      table->Exec(QStringLiteral("DELETE FROM ") + QuotedTableName() + QStringLiteral(" WHERE Date = ?1 ;"),
-                  {date});
+      table.Exec(QStringLiteral("DELETE FROM ") + QuotedTableName() + QStringLiteral(" WHERE Date = ?1 ;"),
+                 {date});
     } else {
       const QVariantList values{date,       rec.Hours,         rec.Minutes,       rec.Magazines,
                                 rec.Books,  rec.Brochures,     rec.Subscriptions, rec.ReturnVisits,
                                 rec.Tracts, rec.Miscellaneous, rec.VideoShowings, rec.Studies,
                                 Now()};
-      table->Exec(
+      table.Exec(
           QStringLiteral("UPDATE ") + QuotedTableName() +
               QStringLiteral(" SET Hours = ?2, Minutes = ?3, Magazines = ?4, Books = ?5, Brochures = ?6, "
                              "Subscriptions = ?7, ReturnVisits = ?8, Tracts = ?9, Miscellaneous = ?10, "
                              "VideoShowings = ?11, Studies = ?12, Modified = ?13 WHERE Date = ?1 ;"),
           values);
-      if (table->Changes() == 0)
-        table->Exec(
+      if (table.Changes() == 0)
+        table.Exec(
             QStringLiteral("INSERT INTO ") + QuotedTableName() +
                 QStringLiteral(" (Date, Hours, Minutes, Magazines, Books, Brochures, Subscriptions, "
                                "ReturnVisits, Tracts, Miscellaneous, VideoShowings, Studies, Modified) "
                                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13) ;"),
             values);
     }
-    transaction.Commit();
-  } catch (const EDatabaseError &) {
-    table.reset();
-    Fail(TTableError::Write);
-  }
+  });
 }
 
 int RemoveDuplicateDates(TBaseData &data) {
@@ -219,13 +197,14 @@ int TDayData::RemoveDuplicates() {
 TMonthRange TDayData::GetRecordedSpan() {
   QDate first = ZeroDate;
   QDate last = ZeroDate;
-  auto table = OpenTable();
-  TDbQuery query(*table, QStringLiteral("SELECT MIN(Date) AS First, MAX(Date) AS Last FROM ") +
-                             QuotedTableName() + QStringLiteral(" WHERE Date <> '' ;"));
-  if (query.Next()) {
-    first = DateOrZero(query.Date(QStringLiteral("First")));
-    last = DateOrZero(query.Date(QStringLiteral("Last")));
-  }
+  ReadTable([&](TDbTable &table) {
+    TDbQuery query(table, QStringLiteral("SELECT MIN(Date) AS First, MAX(Date) AS Last FROM ") +
+                              QuotedTableName() + QStringLiteral(" WHERE Date <> '' ;"));
+    if (query.Next()) {
+      first = DateOrZero(query.Date(QStringLiteral("First")));
+      last = DateOrZero(query.Date(QStringLiteral("Last")));
+    }
+  });
   return {TMonth::Of(first), TMonth::Of(last)};
 }
 

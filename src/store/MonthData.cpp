@@ -28,13 +28,8 @@ bool TMonthData::IsEmpty(const TMonth &month) const {
 }
 
 void TMonthData::Load(const TMonth &month) {
-  if (Owner.Failed())
+  if (!BeginLoad(QStringLiteral("Loading Month data...")))
     return;
-  Owner.ShowProgress(QStringLiteral("Loading Month data..."));
-  if (!Prepare()) {
-    Owner.FailAndClose();
-    return;
-  }
   Clear();
   LoadedMonth = month;
   if (!month.IsValid())
@@ -43,39 +38,31 @@ void TMonthData::Load(const TMonth &month) {
   const QString sql =
       QStringLiteral("SELECT * FROM ") + QuotedTableName() + QStringLiteral(" WHERE Date = ?1 ;");
 
-  bool opened = false;
-  try {
-    ReadRepairing([&] {
-      Clear();
-      opened = false;
-      auto table = OpenTable();
-      // The row of one month; one the index gives for another month means the index is stale.
-      const auto readMonth = [&](const QDate &monthStart, const std::function<void(TDbQuery &)> &take) {
-        TDbQuery query(*table, sql, QVariantList{monthStart});
-        opened = true;
-        if (!query.Next())
-          return false;
-        if (query.Text(QStringLiteral("Date")) != DateToDb(monthStart))
-          throw EDatabaseError(QStringLiteral("Index of %1 gives another month for %2")
-                                   .arg(TableFileName(), DateToDb(monthStart)),
-                               StaleIndexCode);
-        take(query);
-        return true;
-      };
-      const bool found = readMonth(shown, [this](TDbQuery &query) {
-        Rollover = qint32(query.IntIn(QStringLiteral("Rollover"), -TLimits::Rollover, TLimits::Rollover));
-        Notes = query.Text(QStringLiteral("Notes"));
+  ReadTable([&](TDbTable &table) {
+    Clear();
+    // The row of one month; one the index gives for another month means the index is stale.
+    const auto readMonth = [&](const QDate &monthStart, const std::function<void(TDbQuery &)> &take) {
+      TDbQuery query(table, sql, QVariantList{monthStart});
+      if (!query.Next())
+        return false;
+      if (query.Text(QStringLiteral("Date")) != DateToDb(monthStart))
+        throw EDatabaseError(QStringLiteral("Index of %1 gives another month for %2")
+                                 .arg(TableFileName(), DateToDb(monthStart)),
+                             StaleIndexCode);
+      take(query);
+      return true;
+    };
+    const bool found = readMonth(shown, [this](TDbQuery &query) {
+      Rollover = qint32(query.IntIn(QStringLiteral("Rollover"), -TLimits::Rollover, TLimits::Rollover));
+      Notes = query.Text(QStringLiteral("Notes"));
+      Goal = qint32(query.IntIn(QStringLiteral("Goal"), 0, TLimits::Goal));
+    });
+    // A new month keeps last month's goal; the next save writes it under this month.
+    if (!found && IsCurrentMonth(month))
+      readMonth(shown.addMonths(-1), [this](TDbQuery &query) {
         Goal = qint32(query.IntIn(QStringLiteral("Goal"), 0, TLimits::Goal));
       });
-      // A new month keeps last month's goal; the next save writes it under this month.
-      if (!found && IsCurrentMonth(month))
-        readMonth(shown.addMonths(-1), [this](TDbQuery &query) {
-          Goal = qint32(query.IntIn(QStringLiteral("Goal"), 0, TLimits::Goal));
-        });
-    });
-  } catch (const EDatabaseError &) {
-    Fail(opened ? TTableError::Read : TTableError::Open);
-  }
+  });
 }
 
 void TMonthData::WriteMonth(TDbTable &table, const TMonth &month) {
@@ -96,22 +83,11 @@ void TMonthData::WriteMonth(TDbTable &table, const TMonth &month) {
 }
 
 void TMonthData::Save(const TMonth &month) {
-  if (Owner.Failed())
+  if (!BeginSave(QStringLiteral("Saving Month data...")))
     return;
-  Owner.ShowProgress(QStringLiteral("Saving Month data..."));
   if (!month.IsValid())
     return;
-  auto table = OpenForSave();
-  if (!table)
-    return;
-  try {
-    TDbTransaction transaction(*table);
-    WriteMonth(*table, month);
-    transaction.Commit();
-  } catch (const EDatabaseError &) {
-    table.reset();
-    Fail(TTableError::Write);
-  }
+  WriteTable([&](TDbTable &table) { WriteMonth(table, month); });
 }
 
 void TMonthData::LoadRollovers(const TMonthRange &range, TRollovers &rollovers) {

@@ -57,43 +57,28 @@ void TStudyData::Clear() {
 }
 
 void TStudyData::Load() {
-  if (Owner.Failed())
+  if (!BeginLoad(QStringLiteral("Loading Study data...")))
     return;
-  Owner.ShowProgress(QStringLiteral("Loading Study data..."));
-  if (!Prepare()) {
-    Owner.FailAndClose();
-    return;
-  }
   Clear();
-  std::unique_ptr<TDbTable> table;
-  std::unique_ptr<TDbQuery> query;
-  try {
-    table = OpenTable();
-    query = std::make_unique<TDbQuery>(*table, QStringLiteral("SELECT * FROM ") + QuotedTableName() +
-                                                   QStringLiteral(" ORDER BY ID ASC ;"));
-  } catch (const EDatabaseError &) {
-    Fail(TTableError::Open);
-    return;
-  }
   std::vector<TStudy> all;
-  try {
-    while (query->Next()) {
+  const bool read = ReadTable([&](TDbTable &table) {
+    all.clear();
+    TDbQuery query(table, QStringLiteral("SELECT * FROM ") + QuotedTableName() +
+                              QStringLiteral(" ORDER BY ID ASC ;"));
+    while (query.Next()) {
       TStudy study;
-      study.Name = query->Text(QStringLiteral("Name"));
-      study.Address = query->Text(QStringLiteral("Address"));
-      study.Memo = query->Text(QStringLiteral("Memo"));
-      study.ID = qint32(query->IntIn(QStringLiteral("ID"), 1, TLimits::StudyId));
-      study.Deleted = query->Bool(QStringLiteral("Deleted"));
-      study.TimeHeld = query->Text(QStringLiteral("TimeHeld"));
-      study.Publication = query->Text(QStringLiteral("Publication"));
+      study.Name = query.Text(QStringLiteral("Name"));
+      study.Address = query.Text(QStringLiteral("Address"));
+      study.Memo = query.Text(QStringLiteral("Memo"));
+      study.ID = qint32(query.IntIn(QStringLiteral("ID"), 1, TLimits::StudyId));
+      study.Deleted = query.Bool(QStringLiteral("Deleted"));
+      study.TimeHeld = query.Text(QStringLiteral("TimeHeld"));
+      study.Publication = query.Text(QStringLiteral("Publication"));
       all.push_back(std::move(study));
     }
-  } catch (const EDatabaseError &) {
-    query.reset();
-    table.reset();
-    Fail(TTableError::Read);
+  });
+  if (!read)
     return;
-  }
   // The list holds the first 1024 in name order; rows past that are left in the table.
   const TStudyNameOrder order;
   std::stable_sort(all.begin(), all.end(),
@@ -106,33 +91,30 @@ void TStudyData::Load() {
 }
 
 void TStudyData::Save(int i) {
-  if (Owner.Failed() || i < 1 || i > MaxStudies)
-    return;
-  Owner.ShowProgress(QStringLiteral("Saving Study data..."));
-  auto table = OpenForSave();
-  if (!table)
+  if (i < 1 || i > MaxStudies || !BeginSave(QStringLiteral("Saving Study data...")))
     return;
   TStudy &study = Studies[i];
-  try {
+  qint32 id = study.ID;
+  const bool written = WriteTable([&](TDbTable &table) {
     const QVariantList values{study.Name,     study.Address,     study.Memo, study.Deleted,
                               study.TimeHeld, study.Publication, Now()};
     if (study.ID == -1) {
-      table->Exec(QStringLiteral("INSERT INTO ") + QuotedTableName() +
-                      QStringLiteral(" (Name, Address, Memo, Deleted, TimeHeld, Publication, Modified) "
-                                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ;"),
-                  values);
-      study.ID = qint32(table->LastInsertId());
+      table.Exec(QStringLiteral("INSERT INTO ") + QuotedTableName() +
+                     QStringLiteral(" (Name, Address, Memo, Deleted, TimeHeld, Publication, Modified) "
+                                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ;"),
+                 values);
+      id = qint32(table.LastInsertId());
     } else {
       // A study whose row has gone is not written back.
-      table->Exec(QStringLiteral("UPDATE ") + QuotedTableName() +
-                      QStringLiteral(" SET Name = ?1, Address = ?2, Memo = ?3, Deleted = ?4, TimeHeld = ?5, "
-                                     "Publication = ?6, Modified = ?7 WHERE ID = ?8 ;"),
-                  values + QVariantList{study.ID});
+      table.Exec(QStringLiteral("UPDATE ") + QuotedTableName() +
+                     QStringLiteral(" SET Name = ?1, Address = ?2, Memo = ?3, Deleted = ?4, TimeHeld = ?5, "
+                                    "Publication = ?6, Modified = ?7 WHERE ID = ?8 ;"),
+                 values + QVariantList{study.ID});
     }
-  } catch (const EDatabaseError &) {
-    table.reset();
-    Fail(TTableError::Write);
-  }
+  });
+  // A new study has its ID only once its row is stored.
+  if (written)
+    study.ID = id;
 }
 
 int TStudyData::Add(const TStudy &study) {

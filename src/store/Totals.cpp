@@ -228,10 +228,8 @@ bool TDayData::ReadRange(const TMonthRange &range, QList<TMonthSums> &sums, TRol
   const int months = MonthDiff(lastYear, lastMonth, firstYear, firstMonth) + 1;
   const QString firstText = DateToDb(first);
   const QString lastText = DateToDb(last);
-  const auto reportFailure = [this](TBaseData &table) {
-    // A window that failed already has said so once.
-    if (!Owner.Failed())
-      table.Fail(TTableError::Read);
+  const auto reportFailure = [](TBaseData &table, const EDatabaseError &error) {
+    table.Fail(TTableError::Read, error);
     return false;
   };
   try {
@@ -287,16 +285,16 @@ bool TDayData::ReadRange(const TMonthRange &range, QList<TMonthSums> &sums, TRol
         sums.append(row);
       }
     });
-  } catch (const EDatabaseError &) {
+  } catch (const EDatabaseError &error) {
     sums.clear();
-    return reportFailure(*this);
+    return reportFailure(*this, error);
   }
   if (MonthData) {
     try {
       MonthData->LoadRollovers(range, rollovers);
-    } catch (const EDatabaseError &) {
+    } catch (const EDatabaseError &error) {
       rollovers.fill(0);
-      return reportFailure(*MonthData);
+      return reportFailure(*MonthData, error);
     }
   }
   return true;
@@ -367,31 +365,24 @@ void TMonthData::TransferMinutes(const TMonth &month) {
   if (moved == 0)
     return;
   const QDate previous = month.AddMonths(-1).FirstDay();
-  Owner.ShowProgress(QStringLiteral("Saving Month data..."));
-
-  auto table = OpenForSave();
-  if (!table)
+  if (!BeginSave(QStringLiteral("Saving Month data...")))
     return;
   const qint32 before = Rollover;
-  try {
-    // Both months or neither: a half-done transfer would count the minutes twice or lose them.
-    TDbTransaction transaction(*table);
+  // Both months or neither: a half-done transfer would count the minutes twice or lose them.
+  const bool written = WriteTable([&](TDbTable &table) {
     const QDateTime now = Now();
-    table->Exec(QStringLiteral("UPDATE ") + QuotedTableName() +
-                    QStringLiteral(" SET Rollover = Rollover - ?2, Modified = ?3 WHERE Date = ?1 ;"),
-                {previous, moved, now});
-    if (table->Changes() == 0)
-      table->Exec(QStringLiteral("INSERT INTO ") + QuotedTableName() +
-                      QStringLiteral(" (Date, Rollover, Notes, Goal, Modified) VALUES (?1, ?2, '', 0, ?3) ;"),
-                  {previous, -moved, now});
+    table.Exec(QStringLiteral("UPDATE ") + QuotedTableName() +
+                   QStringLiteral(" SET Rollover = Rollover - ?2, Modified = ?3 WHERE Date = ?1 ;"),
+               {previous, moved, now});
+    if (table.Changes() == 0)
+      table.Exec(QStringLiteral("INSERT INTO ") + QuotedTableName() +
+                     QStringLiteral(" (Date, Rollover, Notes, Goal, Modified) VALUES (?1, ?2, '', 0, ?3) ;"),
+                 {previous, -moved, now});
     Rollover = before + moved;
-    WriteMonth(*table, month);
-    transaction.Commit();
-  } catch (const EDatabaseError &) {
+    WriteMonth(table, month);
+  });
+  if (!written)
     Rollover = before;
-    table.reset();
-    Fail(TTableError::Write);
-  }
 }
 
 QString TMonthData::ShowGoalPanel(const TMonth &month) {

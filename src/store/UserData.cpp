@@ -27,24 +27,12 @@ void TUserData::Load() {
 }
 
 void TUserData::LoadRecord() {
-  if (Owner.Failed())
+  if (!BeginLoad(QStringLiteral("Loading User data...")))
     return;
-  Owner.ShowProgress(QStringLiteral("Loading User data..."));
-  if (!Prepare()) {
-    Owner.FailAndClose();
-    return;
-  }
   Clear();
-  std::unique_ptr<TDbTable> table;
-  try {
-    table = OpenTable();
-  } catch (const EDatabaseError &) {
-    Fail(TTableError::Open);
-    return;
-  }
-  try {
-    TDbQuery query(*table,
-                   QStringLiteral("SELECT * FROM %1 ORDER BY rowid LIMIT 1").arg(table->QuotedName()));
+  ReadTable([&](TDbTable &table) {
+    Clear();
+    TDbQuery query(table, QStringLiteral("SELECT * FROM %1 ORDER BY rowid LIMIT 1").arg(table.QuotedName()));
     if (query.Next()) {
       Auth = query.Text(QStringLiteral("Auth"));
       Scan = static_cast<qint32>(query.IntIn(QStringLiteral("Scan"), 0, TLimits::Scan));
@@ -54,44 +42,35 @@ void TUserData::LoadRecord() {
       const qint64 range = query.Int(QStringLiteral("LastRange"));
       LastRange = range >= 0 && range <= 6 ? static_cast<quint8>(range) : 0;
     }
-  } catch (const EDatabaseError &) {
-    table.reset();
-    Fail(TTableError::Read);
-  }
+  });
 }
 
 void TUserData::Save() {
-  if (Owner.Failed())
+  if (!BeginSave(QStringLiteral("Saving User data...")))
     return;
-  Owner.ShowProgress(QStringLiteral("Saving User data..."));
-  auto table = OpenForSave();
-  if (!table)
-    return;
-  try {
-    TDbTransaction transaction(*table);
+  WriteTable([&](TDbTable &table) {
     const QVariantList values = {Auth, Scan, GetFileVersionText(), static_cast<int>(LastRange), Now()};
-    TDbQuery first(*table,
-                   QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1").arg(table->QuotedName()));
-    if (first.Next()) {
-      const qint64 row = first.Int(0);
-      first.Reset();
-      table->Exec(
+    qint64 row = -1;
+    {
+      TDbQuery first(table,
+                     QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1").arg(table.QuotedName()));
+      if (first.Next())
+        row = first.Int(0);
+    }
+    if (row >= 0) {
+      table.Exec(
           QStringLiteral("UPDATE %1 SET \"Auth\" = ?1, \"Scan\" = ?2, \"AppVer\" = ?3, \"LastRange\" = ?4, "
                          "\"Modified\" = ?5 WHERE rowid = ?6")
-              .arg(table->QuotedName()),
+              .arg(table.QuotedName()),
           values + QVariantList{row});
     } else {
-      table->Exec(
+      table.Exec(
           QStringLiteral("INSERT INTO %1 (\"Auth\", \"Scan\", \"AppVer\", \"LastRange\", \"Modified\") "
                          "VALUES (?1, ?2, ?3, ?4, ?5)")
-              .arg(table->QuotedName()),
+              .arg(table.QuotedName()),
           values);
     }
-    transaction.Commit();
-  } catch (const EDatabaseError &) {
-    table.reset();
-    Fail(TTableError::Write);
-  }
+  });
 }
 
 void TUserData::ScanDatabase() {

@@ -6,6 +6,7 @@
 #include "FakeStoreOwner.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -395,4 +396,55 @@ TEST(ValueRange, TheLargestValuesTheProgramWritesAddUpWithoutOverflow) {
   EXPECT_EQ(days.RangeTotals->Grand.Books, dayCount * 9999);
   EXPECT_EQ(qint64(days.RangeTotals->Grand.Hours) * 60 + days.RangeTotals->Grand.Minutes,
             dayCount * (999 * 60 + 59));
+}
+
+TEST(SaveFailures, ASaveWhoseTableCannotBeOpenedIsReportedAndNeverThrown) {
+  struct TCase {
+    const char *Name;
+    const TTableDef &Def;
+    std::function<void(TDayData &, TMonthData &, TStudyData &, TUserData &)> Save;
+  };
+  const TCase cases[] = {
+      {"day", DaysTableDef(),
+       [](TDayData &days, TMonthData &, TStudyData &, TUserData &) {
+         TBaseDay day;
+         day.Hours = 2;
+         days.SaveDay(QDate(2011, 3, 15), day);
+       }},
+      {"month", MonthsTableDef(),
+       [](TDayData &, TMonthData &months, TStudyData &, TUserData &) {
+         months.Goal = 50;
+         months.Save({2011, 3});
+       }},
+      {"new study", StudiesTableDef(),
+       [](TDayData &, TMonthData &, TStudyData &studies, TUserData &) {
+         studies.Studies[1].Name = QStringLiteral("Carl");
+         studies.Studies[1].ID = -1;
+         studies.Count = 1;
+         studies.Save(1);
+         EXPECT_EQ(studies.Studies[1].ID, -1) << "a study not stored has no ID";
+       }},
+      {"user", UserTableDef(), [](TDayData &, TMonthData &, TStudyData &, TUserData &user) { user.Save(); }},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTempFolder folder;
+    TFakeStoreOwner owner(folder.path());
+    TDayData days(owner);
+    TMonthData months(owner, days);
+    TStudyData studies(owner);
+    TUserData user(owner);
+    for (TBaseData *data : std::initializer_list<TBaseData *>{&days, &months, &studies, &user})
+      ASSERT_TRUE(data->Prepare());
+    // The table went while the window was open; a folder stands in its place.
+    const QString path = TablePath(folder.path(), c.Def);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path));
+    EXPECT_NO_THROW(c.Save(days, months, studies, user));
+    // A read after the failure tells nobody again, whichever table it meets.
+    EXPECT_NO_THROW(days.GetRecordedSpan());
+    EXPECT_EQ(owner.Errors,
+              QStringList{TableErrorText(TTableError::Open, QStringLiteral("Ann ") + c.Def.Suffix)});
+    EXPECT_TRUE(owner.Failed());
+  }
 }

@@ -136,11 +136,11 @@ TEST_F(DayDataTest, ClearedDayLeavesNoRow) {
 TEST_F(DayDataTest, SaveIgnoresDaysOutsideTheMonth) {
   Show(2011, 2);
   Days.LoadDays(Shown);
-  for (int d : {0, 29, 30, 32}) {
-    if (d >= 1 && d <= 31)
-      Days.Days[d].Hours = 1;
-    Days.SaveDay(Shown.Day(d), Days.Days[d]);
-  }
+  // Day numbers past the array's ends must not index it: the record travels on its own.
+  TBaseDay day;
+  day.Hours = 1;
+  for (int d : {0, 29, 30, 32})
+    Days.SaveDay(Shown.Day(d), day);
   Show(0, 0);
   Days.Days[1].Hours = 1;
   Days.SaveDay(Shown.Day(1), Days.Days[1]);
