@@ -44,7 +44,7 @@ bool GenerateUser(const QString &folder, const QString &name, int years, TRandom
   user.SetMaintenanceTables(&days, &months, &studies);
 
   user.Load();
-  user.LastRange = quint8(random.Between(0, 6));
+  user.LastRange = RangeKindFromStored(random.Between(rkPastTwelveMonths, rkPastSixMonths));
   user.Save();
 
   // Studies come and go over the years; a few are hidden by now.

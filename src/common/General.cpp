@@ -180,18 +180,18 @@ QDate MonthStartAfter(int n, const QDate &date) {
   return QDate(date.year() + (m - 1) / 12, (m - 1) % 12 + 1, 1);
 }
 
-void RelativeMonth(int which, int &year, int &month) {
+void RelativeMonth(TJumpKind which, int &year, int &month) {
   const QDate today = Today();
   switch (which) {
-  case 0:
+  case jkThisMonth:
     year = today.year();
     month = today.month();
     break;
-  case 1:
+  case jkNextMonth:
     year = today.month() == 12 ? today.year() + 1 : today.year();
     month = today.month() == 12 ? 1 : today.month() + 1;
     break;
-  case 2:
+  case jkLastMonth:
     year = today.month() == 1 ? today.year() - 1 : today.year();
     month = today.month() == 1 ? 12 : today.month() - 1;
     break;
@@ -203,7 +203,12 @@ void RelativeMonth(int which, int &year, int &month) {
 // ---------------------------------------------------------------------------------------------
 // Ranges of months
 
-TMonthRange GetRangeBounds(int kind, TRecordedSpanSource *dayData) {
+TRangeKind RangeKindFromStored(qint64 stored) {
+  return stored >= rkPastTwelveMonths && stored <= rkPastSixMonths ? static_cast<TRangeKind>(stored)
+                                                                   : rkPastTwelveMonths;
+}
+
+TMonthRange GetRangeBounds(TRangeKind kind, TRecordedSpanSource *dayData) {
   const QDate today = Today();
   const int y = today.year();
   const int m = today.month();
@@ -234,13 +239,13 @@ TMonthRange GetRangeBounds(int kind, TRecordedSpanSource *dayData) {
   }
 }
 
-bool IsRangeKind(int kind, const TMonthRange &range, TRecordedSpanSource *dayData) {
+bool IsRangeKind(TRangeKind kind, const TMonthRange &range, TRecordedSpanSource *dayData) {
   if (kind < rkPastTwelveMonths || kind > rkPastSixMonths)
     return false;
   return GetRangeBounds(kind, dayData) == range;
 }
 
-QString RangeKindCaption(int kind) {
+QString RangeKindCaption(TRangeKind kind) {
   switch (kind) {
   case rkPastTwelveMonths:
     return QStringLiteral("The Past Twelve Months");
@@ -264,11 +269,11 @@ QString RangeKindCaption(int kind) {
 QString RangeCaption(const TMonthRange &range, int monthsShown, TRecordedSpanSource *dayData) {
   // Earlier kinds win where two coincide: in December the past twelve months are also this
   // calendar year, and the shorter name reads better.
-  static constexpr int order[] = {rkPastTwelveMonths, rkPastSixMonths,    rkThisServiceYear,
-                                  rkLastServiceYear,  rkThisCalendarYear, rkLastCalendarYear,
-                                  rkEntireHistory};
+  static constexpr TRangeKind order[] = {rkPastTwelveMonths, rkPastSixMonths,    rkThisServiceYear,
+                                         rkLastServiceYear,  rkThisCalendarYear, rkLastCalendarYear,
+                                         rkEntireHistory};
   const QString shown = QString::number(monthsShown) + QStringLiteral(" Months Shown");
-  for (const int kind : order) {
+  for (const TRangeKind kind : order) {
     if (!IsRangeKind(kind, range, dayData))
       continue;
     QString caption = RangeKindCaption(kind);

@@ -73,13 +73,23 @@ int MonthIndexOf(int startYear, int startMonth, const QDate &date);
 int MonthsBetween(const QDate &dateA, const QDate &dateB);
 // The first day of the month n months after the date's month (n >= 0).
 QDate MonthStartAfter(int n, const QDate &date);
-// From today: 0 this month, 1 next month, 2 last month. Other values leave year and month alone.
-void RelativeMonth(int which, int &year, int &month);
+// Where Jump To leads, in the order of its menu's numbers.
+enum TJumpKind : int {
+  jkThisMonth = 0,
+  jkNextMonth = 1,
+  jkLastMonth = 2,
+  jkFirstRecordedMonth = 3,
+  jkLastRecordedMonth = 4,
+};
+
+// From today: this month, next month or last month. The recorded months depend on the user's
+// records and leave year and month alone here.
+void RelativeMonth(TJumpKind which, int &year, int &month);
 
 // ---------------------------------------------------------------------------------------------
 // Ranges of months
 
-// The range kinds, as stored in the user record.
+// The range kinds, by the numbers the user record stores.
 enum TRangeKind : int {
   rkPastTwelveMonths = 0,
   rkThisCalendarYear = 1,
@@ -93,14 +103,18 @@ enum TRangeKind : int {
 // The longest range the entire recorded history may cover; older months are cut off.
 inline constexpr int MaxRangeMonths = 240;
 
+// The kind a stored number names; a number outside 0..6 (a damaged or hand-edited row) reads as
+// the past twelve months, so no range is ever computed from it.
+TRangeKind RangeKindFromStored(qint64 stored);
+
 // The bounds of a range kind as of today. dayData is asked only for kind 5 (entire recorded
 // history, at most the last 240 months); without it, or with an empty Days table, kind 5 gives
 // December 1899 for both months. A kind outside 0..6 gives a range of zeros.
-TMonthRange GetRangeBounds(int kind, TRecordedSpanSource *dayData);
+TMonthRange GetRangeBounds(TRangeKind kind, TRecordedSpanSource *dayData);
 // True when the kind's bounds are exactly these months; false for a kind outside 0..6.
-bool IsRangeKind(int kind, const TMonthRange &range, TRecordedSpanSource *dayData);
+bool IsRangeKind(TRangeKind kind, const TMonthRange &range, TRecordedSpanSource *dayData);
 // The caption of a kind ("The Past Twelve Months" ...); empty for a kind outside 0..6.
-QString RangeKindCaption(int kind);
+QString RangeKindCaption(TRangeKind kind);
 // The caption of a range: the first matching kind in the order 0, 6, 3, 4, 1, 2, 5, the entire
 // history with the months shown (and a truncation note at 240), or "N Months Shown".
 QString RangeCaption(const TMonthRange &range, int monthsShown, TRecordedSpanSource *dayData);

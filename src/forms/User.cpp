@@ -206,7 +206,7 @@ void Tfrm_User::applySettings() {
   tab_ManageStudies->FillManageTree();
 }
 
-void Tfrm_User::JumpToMonth(int kind) {
+void Tfrm_User::JumpToMonth(TJumpKind kind) {
   toolbar_Month->JumpToMonth(kind);
 }
 
@@ -223,7 +223,7 @@ void Tfrm_User::RefreshRangeViews() {
   m_session->RefreshRangeTotals();
 }
 
-void Tfrm_User::ApplyRange(int kind) {
+void Tfrm_User::ApplyRange(TRangeKind kind) {
   m_session->ApplyRangeKind(kind);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "General.h"
 #include "SessionOwner.h"
 
 #include <QMainWindow>
@@ -55,14 +56,12 @@ public:
   // Selects the next match in the notes; false when there is none.
   bool findInNotes(const QString &text, QTextDocument::FindFlags flags);
 
-  // Jump kinds: 0 this month, 1 next month, 2 last month, 3 first recorded month, 4 last
-  // recorded month.
-  void JumpToMonth(int kind);
+  void JumpToMonth(TJumpKind kind);
   // Loads the shown month afresh.
   void LoadMonth();
   void RefreshMonthViews();
   void RefreshRangeViews();
-  void ApplyRange(int kind);
+  void ApplyRange(TRangeKind kind);
   void SizeToolbarPanels();
   int ChartDisplay() const;
   void SetChartDisplay(int display);

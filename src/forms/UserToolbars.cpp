@@ -128,7 +128,7 @@ TMonthToolbar::TMonthToolbar(TUserSession &session, QWidget *parent)
   grp_Jump = new QActionGroup(this);
   grp_Jump->setObjectName(QStringLiteral("grp_Jump"));
   grp_Jump->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-  auto jump = [this](const QString &text, const QString &name, int kind) {
+  auto jump = [this](const QString &text, const QString &name, TJumpKind kind) {
     auto *action = new QAction(text, this);
     action->setObjectName(name);
     action->setCheckable(true);
@@ -137,13 +137,13 @@ TMonthToolbar::TMonthToolbar(TUserSession &session, QWidget *parent)
     connect(action, &QAction::triggered, this, [this, kind] { JumpToMonth(kind); });
     return action;
   };
-  act_Jump_This_Month = jump(tr("&This Month"), QStringLiteral("act_Jump_This_Month"), 0);
-  act_Jump_Last_Month = jump(tr("&Last Month"), QStringLiteral("act_Jump_Last_Month"), 2);
-  act_Jump_Next_Month = jump(tr("&Next Month"), QStringLiteral("act_Jump_Next_Month"), 1);
-  act_Jump_First_Recorded_Month =
-      jump(tr("&First Recorded Month"), QStringLiteral("act_Jump_First_Recorded_Month"), 3);
+  act_Jump_This_Month = jump(tr("&This Month"), QStringLiteral("act_Jump_This_Month"), jkThisMonth);
+  act_Jump_Last_Month = jump(tr("&Last Month"), QStringLiteral("act_Jump_Last_Month"), jkLastMonth);
+  act_Jump_Next_Month = jump(tr("&Next Month"), QStringLiteral("act_Jump_Next_Month"), jkNextMonth);
+  act_Jump_First_Recorded_Month = jump(tr("&First Recorded Month"),
+                                       QStringLiteral("act_Jump_First_Recorded_Month"), jkFirstRecordedMonth);
   act_Jump_Last_Recorded_Month =
-      jump(tr("L&ast Recorded Month"), QStringLiteral("act_Jump_Last_Recorded_Month"), 4);
+      jump(tr("L&ast Recorded Month"), QStringLiteral("act_Jump_Last_Recorded_Month"), jkLastRecordedMonth);
   connect(mnu_Jump, &QMenu::aboutToShow, this, &TMonthToolbar::mnu_JumpPopup);
 
   cmd_Jump = MenuButton(tr("&Jump To"), QStringLiteral("cmd_Jump"), mnu_Jump, this);
@@ -157,7 +157,7 @@ TMonthToolbar::TMonthToolbar(TUserSession &session, QWidget *parent)
   connect(&m_session, &TUserSession::monthShown, this, [this](const TMonth &month) { m_month.Show(month); });
 }
 
-void TMonthToolbar::JumpToMonth(int kind) {
+void TMonthToolbar::JumpToMonth(TJumpKind kind) {
   if (m_session.Failed())
     return;
   // A jump always loads, even the month already shown.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "General.h"
 #include "Month.h"
 
 #include <QToolBar>
@@ -40,9 +41,7 @@ class TMonthToolbar : public QToolBar {
 public:
   TMonthToolbar(TUserSession &session, QWidget *parent);
 
-  // Jump kinds: 0 this month, 1 next month, 2 last month, 3 first recorded month, 4 last
-  // recorded month.
-  void JumpToMonth(int kind);
+  void JumpToMonth(TJumpKind kind);
   // Shows the month the arrows or the caption chose.
   void CalendarMonthChanged(const TMonth &month);
   void SizePanels(const QFontMetrics &bold, int height);

@@ -98,21 +98,21 @@ TMonthRange TUserSession::RecordedSpan() {
   return span;
 }
 
-std::optional<TMonth> TUserSession::JumpTarget(int kind) {
+std::optional<TMonth> TUserSession::JumpTarget(TJumpKind kind) {
   const TMonth today = TMonth::Of(Today());
   switch (kind) {
-  case 0:
+  case jkThisMonth:
     return today;
-  case 1:
+  case jkNextMonth:
     return today.AddMonths(1);
-  case 2:
+  case jkLastMonth:
     return today.AddMonths(-1);
-  case 3:
-  case 4: {
+  case jkFirstRecordedMonth:
+  case jkLastRecordedMonth: {
     const TMonthRange span = RecordedSpan();
     if (m_failed || span.First.Year == 1899)
       return std::nullopt;
-    return kind == 3 ? span.First : span.Last;
+    return kind == jkFirstRecordedMonth ? span.First : span.Last;
   }
   default:
     return std::nullopt;
@@ -247,7 +247,7 @@ void TUserSession::SetRange(const TMonthRange &range) {
     emit rangeChanged(m_range);
 }
 
-void TUserSession::ApplyRangeKind(int kind) {
+void TUserSession::ApplyRangeKind(TRangeKind kind) {
   if (m_failed)
     return;
   TMonthRange range = GetRangeBounds(kind, nullptr);
@@ -259,7 +259,7 @@ void TUserSession::ApplyRangeKind(int kind) {
       range = GetRangeBounds(kind, nullptr);
     }
   }
-  m_userData->LastRange = quint8(kind);
+  m_userData->LastRange = kind;
   m_userData->Save();
   if (!m_failed)
     SetRange(range);

@@ -55,9 +55,8 @@ public:
   // Stores the shown month's record (its notes) and loads the month, announcing monthShown. A
   // month already shown is loaded afresh.
   void ShowMonth(const TMonth &month);
-  // The month a jump kind leads to: 0 this month, 1 next, 2 last, 3 the first and 4 the last
-  // recorded month; nothing for a recorded month while nothing is recorded.
-  std::optional<TMonth> JumpTarget(int kind);
+  // The month a jump kind leads to; nothing for a recorded month while nothing is recorded.
+  std::optional<TMonth> JumpTarget(TJumpKind kind);
   // The first and last months with a day recorded; December 1899 twice when there is none.
   TMonthRange RecordedSpan();
 
@@ -84,7 +83,7 @@ public:
 
   // The bounds of a range kind; the entire history of a user with nothing recorded gives the
   // past twelve months instead. Stores the kind as the user's last range.
-  void ApplyRangeKind(int kind);
+  void ApplyRangeKind(TRangeKind kind);
   // Moves one end of the range. The other end follows to keep the range at most 240 months; a
   // first month after the last (or a last before the first) is pulled back to the other end, and
   // false tells the caller it had to be.

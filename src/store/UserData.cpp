@@ -13,9 +13,9 @@ void TUserData::SetMaintenanceTables(TBaseData *days, TBaseData *months, TBaseDa
 
 void TUserData::Clear() {
   Auth.clear();
-  Scan = 2;
+  Scan = slBothScanned;
   AppVer.clear();
-  LastRange = 0;
+  LastRange = rkPastTwelveMonths;
 }
 
 void TUserData::Load() {
@@ -35,12 +35,9 @@ void TUserData::LoadRecord() {
     TDbQuery query(table, QStringLiteral("SELECT * FROM %1 ORDER BY rowid LIMIT 1").arg(table.QuotedName()));
     if (query.Next()) {
       Auth = query.Text(QStringLiteral("Auth"));
-      Scan = static_cast<qint32>(query.IntIn(QStringLiteral("Scan"), 0, TLimits::Scan));
+      Scan = static_cast<TScanLevel>(query.IntIn(QStringLiteral("Scan"), slNothingScanned, TLimits::Scan));
       AppVer = query.Text(QStringLiteral("AppVer"));
-      // A range kind this program does not know (a damaged or hand-edited row) reads as the
-      // first kind, so the window never computes a range from it.
-      const qint64 range = query.Int(QStringLiteral("LastRange"));
-      LastRange = range >= 0 && range <= 6 ? static_cast<quint8>(range) : 0;
+      LastRange = RangeKindFromStored(query.Int(QStringLiteral("LastRange")));
     }
   });
 }
@@ -49,7 +46,8 @@ void TUserData::Save() {
   if (!BeginSave(QStringLiteral("Saving User data...")))
     return;
   WriteTable([&](TDbTable &table) {
-    const QVariantList values = {Auth, Scan, GetFileVersionText(), static_cast<int>(LastRange), Now()};
+    const QVariantList values = {Auth, static_cast<int>(Scan), GetFileVersionText(),
+                                 static_cast<int>(LastRange), Now()};
     qint64 row = -1;
     {
       TDbQuery first(table,
@@ -76,24 +74,24 @@ void TUserData::Save() {
 void TUserData::ScanDatabase() {
   TScanChoice choice;
   if (Owner.CtrlHeldAtOpening()) {
-    choice = Owner.AskScanDatabase(Scan < 1, Scan < 2);
+    choice = Owner.AskScanDatabase(Scan < slDaysScanned, Scan < slBothScanned);
     if (!choice.Accepted)
       choice = TScanChoice();
   }
   QString report;
-  if (Scan < 1 || (choice.Accepted && choice.Days)) {
+  if (Scan < slDaysScanned || (choice.Accepted && choice.Days)) {
     const int removed = m_days ? m_days->RemoveDuplicates() : 0;
     report += QStringLiteral("\r\nDayData.ScanDb1: %1 records have been removed.").arg(removed);
-    if (Scan < 1) {
-      Scan = 1;
+    if (Scan < slDaysScanned) {
+      Scan = slDaysScanned;
       Save();
     }
   }
-  if (Scan < 2 || (choice.Accepted && choice.Months)) {
+  if (Scan < slBothScanned || (choice.Accepted && choice.Months)) {
     const int removed = m_months ? m_months->RemoveDuplicates() : 0;
     report += QStringLiteral("\r\nMonthData.ScanDb2: %1 records have been removed.").arg(removed);
-    if (Scan < 2) {
-      Scan = 2;
+    if (Scan < slBothScanned) {
+      Scan = slBothScanned;
       Save();
     }
   }

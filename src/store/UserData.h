@@ -1,9 +1,18 @@
 #pragma once
 
 #include "BaseData.h"
+#include "General.h"
 
 #include <QString>
 #include <QtGlobal>
+
+// How far the maintenance of a user's tables has come, by the numbers the User table stores: a
+// level below one means that scan is still due.
+enum TScanLevel : qint32 {
+  slNothingScanned = 0,
+  slDaysScanned = 1,
+  slBothScanned = 2,
+};
 
 // The user record: password digest, maintenance level, the version that last wrote the data and
 // the range kind last chosen; and the database maintenance that runs when a user is opened.
@@ -11,10 +20,10 @@ class TUserData : public TBaseData {
 public:
   explicit TUserData(TStoreOwner &owner);
 
-  QString Auth;    // password digest; empty: no password
-  qint32 Scan = 2; // maintenance level reached: 0 none, 1 days scanned, 2 both scanned
-  QString AppVer;  // version of the program that last saved the row
-  quint8 LastRange = 0;
+  QString Auth;                    // password digest; empty: no password
+  TScanLevel Scan = slBothScanned; // maintenance level reached
+  QString AppVer;                  // version of the program that last saved the row
+  TRangeKind LastRange = rkPastTwelveMonths;
 
   // The other wrappers of the window, which the scans and the compaction work on. Not owned;
   // the window sets them after creating its wrappers. A wrapper left unset counts as failed.

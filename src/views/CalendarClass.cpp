@@ -258,6 +258,6 @@ void TCalendar::Arrange() {
 
 bool TCalendar::IsCurrentMonth() const {
   int year = 0, month = 0;
-  RelativeMonth(0, year, month);
+  RelativeMonth(jkThisMonth, year, month);
   return Year == year && Month == month;
 }

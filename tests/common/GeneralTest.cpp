@@ -200,13 +200,13 @@ TEST(MonthArithmetic, CrossesYearEnds) {
 TEST(RelativeMonth, GivesThisNextAndLastMonthAcrossYearEnds) {
   struct Case {
     QDate today;
-    int which;
+    TJumpKind which;
     int year, month;
   };
   const Case cases[] = {
-      {QDate(2011, 12, 15), 0, 2011, 12}, {QDate(2011, 12, 15), 1, 2012, 1},
-      {QDate(2011, 12, 15), 2, 2011, 11}, {QDate(2012, 1, 1), 1, 2012, 2},
-      {QDate(2012, 1, 1), 2, 2011, 12},   {QDate(2012, 1, 1), 3, -1, -1},
+      {QDate(2011, 12, 15), jkThisMonth, 2011, 12}, {QDate(2011, 12, 15), jkNextMonth, 2012, 1},
+      {QDate(2011, 12, 15), jkLastMonth, 2011, 11}, {QDate(2012, 1, 1), jkNextMonth, 2012, 2},
+      {QDate(2012, 1, 1), jkLastMonth, 2011, 12},   {QDate(2012, 1, 1), jkFirstRecordedMonth, -1, -1},
   };
   for (const Case &c : cases) {
     TClockOverride clock(c.today);
@@ -300,20 +300,24 @@ TEST(Month, IndexRoundTripsAndOrdersAcrossYears) {
 TEST(GetRangeBounds, FollowsTodayThroughTheYear) {
   struct Case {
     QDate today;
-    int kind;
+    TRangeKind kind;
     TMonthRange range;
   };
   const QDate mar(2011, 3, 15), may(2011, 5, 15), jun(2011, 6, 15), aug(2011, 8, 15), sep(2011, 9, 15),
       nov(2011, 11, 15), dec(2011, 12, 15);
   const Case cases[] = {
-      {mar, 0, {2010, 4, 2011, 3}},  {mar, 6, {2010, 10, 2011, 3}},  {mar, 1, {2011, 1, 2011, 12}},
-      {mar, 2, {2010, 1, 2010, 12}}, {mar, 3, {2010, 9, 2011, 8}},   {mar, 4, {2009, 9, 2010, 8}},
-      {may, 6, {2010, 12, 2011, 5}}, {jun, 6, {2011, 1, 2011, 6}},   {aug, 0, {2010, 9, 2011, 8}},
-      {aug, 6, {2011, 3, 2011, 8}},  {aug, 3, {2010, 9, 2011, 8}},   {aug, 4, {2009, 9, 2010, 8}},
-      {sep, 0, {2010, 10, 2011, 9}}, {sep, 6, {2011, 4, 2011, 9}},   {sep, 3, {2011, 9, 2012, 8}},
-      {sep, 4, {2010, 9, 2011, 8}},  {nov, 0, {2010, 12, 2011, 11}}, {dec, 0, {2011, 1, 2011, 12}},
-      {dec, 6, {2011, 7, 2011, 12}}, {dec, 1, {2011, 1, 2011, 12}},  {dec, 2, {2010, 1, 2010, 12}},
-      {dec, 3, {2011, 9, 2012, 8}},  {dec, 4, {2010, 9, 2011, 8}},
+      {mar, rkPastTwelveMonths, {2010, 4, 2011, 3}},   {mar, rkPastSixMonths, {2010, 10, 2011, 3}},
+      {mar, rkThisCalendarYear, {2011, 1, 2011, 12}},  {mar, rkLastCalendarYear, {2010, 1, 2010, 12}},
+      {mar, rkThisServiceYear, {2010, 9, 2011, 8}},    {mar, rkLastServiceYear, {2009, 9, 2010, 8}},
+      {may, rkPastSixMonths, {2010, 12, 2011, 5}},     {jun, rkPastSixMonths, {2011, 1, 2011, 6}},
+      {aug, rkPastTwelveMonths, {2010, 9, 2011, 8}},   {aug, rkPastSixMonths, {2011, 3, 2011, 8}},
+      {aug, rkThisServiceYear, {2010, 9, 2011, 8}},    {aug, rkLastServiceYear, {2009, 9, 2010, 8}},
+      {sep, rkPastTwelveMonths, {2010, 10, 2011, 9}},  {sep, rkPastSixMonths, {2011, 4, 2011, 9}},
+      {sep, rkThisServiceYear, {2011, 9, 2012, 8}},    {sep, rkLastServiceYear, {2010, 9, 2011, 8}},
+      {nov, rkPastTwelveMonths, {2010, 12, 2011, 11}}, {dec, rkPastTwelveMonths, {2011, 1, 2011, 12}},
+      {dec, rkPastSixMonths, {2011, 7, 2011, 12}},     {dec, rkThisCalendarYear, {2011, 1, 2011, 12}},
+      {dec, rkLastCalendarYear, {2010, 1, 2010, 12}},  {dec, rkThisServiceYear, {2011, 9, 2012, 8}},
+      {dec, rkLastServiceYear, {2010, 9, 2011, 8}},
   };
   for (const Case &c : cases) {
     TClockOverride clock(c.today);
@@ -323,7 +327,7 @@ TEST(GetRangeBounds, FollowsTodayThroughTheYear) {
   }
   // Kinds that do not exist match nothing, not even their own empty bounds.
   TClockOverride clock(dec);
-  for (const int kind : {-1, 7}) {
+  for (const TRangeKind kind : {static_cast<TRangeKind>(-1), static_cast<TRangeKind>(7)}) {
     EXPECT_EQ(Describe(GetRangeBounds(kind, nullptr)), Describe({0, 0, 0, 0})) << kind;
     EXPECT_FALSE(IsRangeKind(kind, {}, nullptr)) << kind;
   }
@@ -387,7 +391,7 @@ TEST(RangeCaption, ShortHistoryThatIsAlsoThePastTwelveMonthsKeepsThatName) {
   EXPECT_EQ(RangeCaption({2010, 7, 2011, 6}, 12, &history), L("The Past Twelve Months"));
   EXPECT_EQ(RangeCaption({2010, 7, 2011, 6}, 12, nullptr), L("The Past Twelve Months"));
   EXPECT_EQ(RangeKindCaption(rkEntireHistory), L("Entire Recorded History"));
-  EXPECT_EQ(RangeKindCaption(9), QString());
+  EXPECT_EQ(RangeKindCaption(static_cast<TRangeKind>(9)), QString());
 }
 
 // ---------------------------------------------------------------------------------------------

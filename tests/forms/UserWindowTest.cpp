@@ -211,10 +211,10 @@ TEST_F(UserWindowTest, NewUserOpensOnThisMonthWithNothingRecorded) {
   EXPECT_TRUE(messages.isEmpty()) << MessageTexts().join(QLatin1Char('\n')).toStdString();
 
   // Loading again asks nothing and reads nothing.
-  window->JumpToMonth(1);
+  window->JumpToMonth(jkNextMonth);
   EXPECT_TRUE(window->LoadUser());
   EXPECT_EQ(Shown().Month, 4);
-  window->JumpToMonth(0);
+  window->JumpToMonth(jkThisMonth);
 
   MonthBar()->mnu_JumpPopup();
   EXPECT_TRUE(Action("act_Jump_This_Month")->isChecked());
@@ -233,9 +233,9 @@ TEST_F(UserWindowTest, NewUserOpensOnThisMonthWithNothingRecorded) {
 
 TEST_F(UserWindowTest, JumpMenuFollowsTheShownMonthAndTheRecordedSpan) {
   ASSERT_TRUE(Open());
-  window->JumpToMonth(2);
+  window->JumpToMonth(jkLastMonth);
   RecordDay(4, 1, 0);
-  window->JumpToMonth(1);
+  window->JumpToMonth(jkNextMonth);
   EXPECT_EQ(Shown().Month, 4);
   MonthBar()->mnu_JumpPopup();
   EXPECT_TRUE(Action("act_Jump_Next_Month")->isChecked());
@@ -424,10 +424,10 @@ TEST_F(UserWindowTest, AProtectedUserOpensOnlyWithItsPassword) {
 
 TEST_F(UserWindowTest, PartialHourMovesIntoThisMonthThroughItsLink) {
   ASSERT_TRUE(Open());
-  window->JumpToMonth(2);
+  window->JumpToMonth(jkLastMonth);
   RecordDay(3, 40, 50);
   RecordDay(4, 0, 45);
-  window->JumpToMonth(0);
+  window->JumpToMonth(jkThisMonth);
   EXPECT_FALSE(Panel("pan_Calendar2")->isHidden());
   EXPECT_TRUE(
       Panel("pan_Calendar2")->Html().contains(QStringLiteral("0:35 could be transferred to this month.")));
@@ -453,7 +453,7 @@ TEST_F(UserWindowTest, PartialHourMovesIntoThisMonthThroughItsLink) {
   EXPECT_TRUE(Panel("pan_Calendar1")->Html().contains(QStringLiteral("0:35")))
       << Panel("pan_Calendar1")->Html().toStdString();
 
-  window->JumpToMonth(2);
+  window->JumpToMonth(jkLastMonth);
   EXPECT_TRUE(Panel("pan_Calendar2")->Html().contains(QStringLiteral("0:35 transferred to next month.")));
   EXPECT_TRUE(Panel("pan_Calendar1")->Html().contains(QStringLiteral("41:00")))
       << Panel("pan_Calendar1")->Html().toStdString();
@@ -819,7 +819,7 @@ TEST_F(UserWindowTest, AGoalIsSetForTheMonthItsDialogWasOpenedFor) {
   EXPECT_EQ(MonthRow(QDate(2011, 3, 1)).value(QStringLiteral("Goal")).toInt(), 40);
   EXPECT_TRUE(MonthRow(QDate(2011, 4, 1)).isEmpty());
   EXPECT_EQ(Session().MonthData().Goal, 0) << "April keeps its own goal";
-  window->JumpToMonth(0);
+  window->JumpToMonth(jkThisMonth);
   EXPECT_TRUE(Panel("pan_Calendar3")->Html().contains(QStringLiteral("Your goal is 40:00.")));
 }
 
@@ -887,9 +887,9 @@ TEST_F(UserWindowTest, StoredNotesLongerThanTheLimitAreNeverCutByViewing) {
          QStringLiteral("INSERT INTO %1 (Date, Rollover, Notes, Goal, Modified) VALUES (?1, 0, ?2, 0, ?3)"),
          {QDate(2011, 2, 1), longNotes, QStringLiteral("2011-02-01 00:00:00")});
   ASSERT_TRUE(Open());
-  window->JumpToMonth(2);
+  window->JumpToMonth(jkLastMonth);
   EXPECT_EQ(Notes()->toPlainText().size(), longNotes.size());
-  window->JumpToMonth(0);
+  window->JumpToMonth(jkThisMonth);
   Close();
   EXPECT_EQ(MonthRow(QDate(2011, 2, 1)).value(QStringLiteral("Notes")).toString().size(), longNotes.size());
 }

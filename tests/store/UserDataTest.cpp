@@ -128,11 +128,11 @@ TEST(UserData, ANewUserStartsAtFullLevelAndTheFirstSaveAppendsTheRow) {
   EXPECT_EQ(opening.Owner.Log, QStringList{QStringLiteral("progress: Loading User data...")});
   EXPECT_EQ(ReadUserRow(opening.UserFile).Rows, 0);
 
-  w.User.LastRange = 3;
+  w.User.LastRange = rkThisServiceYear;
   w.User.Auth = QStringLiteral(
       "$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHRzYWx0c2FsdA$aGFzaGhhc2hoYXNoaGFzaGhhc2hoYXNoaGFzaA");
   w.User.Save();
-  w.User.LastRange = 5;
+  w.User.LastRange = rkEntireHistory;
   w.User.Save();
   const TUserRow row = ReadUserRow(opening.UserFile);
   EXPECT_EQ(row.Rows, 1);
