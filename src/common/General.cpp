@@ -208,7 +208,7 @@ TRangeKind RangeKindFromStored(qint64 stored) {
                                                                    : rkPastTwelveMonths;
 }
 
-TMonthRange GetRangeBounds(TRangeKind kind, TRecordedSpanSource *dayData) {
+std::optional<TMonthRange> GetRangeBounds(TRangeKind kind, TRecordedSpanSource *dayData) {
   const QDate today = Today();
   const int y = today.year();
   const int m = today.month();
@@ -218,31 +218,30 @@ TMonthRange GetRangeBounds(TRangeKind kind, TRecordedSpanSource *dayData) {
   case rkPastSixMonths:
     return m - 5 < 1 ? TMonthRange{y - 1, m + 7, y, m} : TMonthRange{y, m - 5, y, m};
   case rkThisCalendarYear:
-    return {y, 1, y, 12};
+    return TMonthRange{y, 1, y, 12};
   case rkLastCalendarYear:
-    return {y - 1, 1, y - 1, 12};
+    return TMonthRange{y - 1, 1, y - 1, 12};
   case rkThisServiceYear:
     return m >= 9 ? TMonthRange{y, 9, y + 1, 8} : TMonthRange{y - 1, 9, y, 8};
   case rkLastServiceYear:
     return m >= 9 ? TMonthRange{y - 1, 9, y, 8} : TMonthRange{y - 2, 9, y - 1, 8};
   case rkEntireHistory: {
-    TMonthRange range{1899, 12, 1899, 12};
+    std::optional<TMonthRange> range;
     if (dayData)
       range = dayData->GetRecordedSpan();
     // Keep exactly the last 240 months.
-    if (range.Count() > MaxRangeMonths)
-      range.First = range.Last.AddMonths(1 - MaxRangeMonths);
+    if (range && range->Count() > MaxRangeMonths)
+      range->First = range->Last.AddMonths(1 - MaxRangeMonths);
     return range;
   }
   default:
-    return {};
+    return std::nullopt;
   }
 }
 
 bool IsRangeKind(TRangeKind kind, const TMonthRange &range, TRecordedSpanSource *dayData) {
-  if (kind < rkPastTwelveMonths || kind > rkPastSixMonths)
-    return false;
-  return GetRangeBounds(kind, dayData) == range;
+  const std::optional<TMonthRange> bounds = GetRangeBounds(kind, dayData);
+  return bounds && *bounds == range;
 }
 
 QString RangeKindCaption(TRangeKind kind) {

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 class TRecordedSpanSource;
 
@@ -108,9 +109,9 @@ inline constexpr int MaxRangeMonths = 240;
 TRangeKind RangeKindFromStored(qint64 stored);
 
 // The bounds of a range kind as of today. dayData is asked only for kind 5 (entire recorded
-// history, at most the last 240 months); without it, or with an empty Days table, kind 5 gives
-// December 1899 for both months. A kind outside 0..6 gives a range of zeros.
-TMonthRange GetRangeBounds(TRangeKind kind, TRecordedSpanSource *dayData);
+// history, at most the last 240 months); without it, or with nothing recorded, kind 5 has no
+// bounds. Nor has a kind outside 0..6.
+std::optional<TMonthRange> GetRangeBounds(TRangeKind kind, TRecordedSpanSource *dayData);
 // True when the kind's bounds are exactly these months; false for a kind outside 0..6.
 bool IsRangeKind(TRangeKind kind, const TMonthRange &range, TRecordedSpanSource *dayData);
 // The caption of a kind ("The Past Twelve Months" ...); empty for a kind outside 0..6.

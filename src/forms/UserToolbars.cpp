@@ -178,14 +178,18 @@ void TMonthToolbar::SizePanels(const QFontMetrics &bold, int height) {
 
 void TMonthToolbar::mnu_JumpPopup() {
   const TMonth thisMonth = TMonth::Of(Today());
-  const TMonthRange span = m_session.Failed() ? TMonthRange{1899, 12, 1899, 12} : m_session.RecordedSpan();
-  const bool recorded = span.First.Year != 1899;
-  const std::pair<QAction *, TMonth> order[] = {
+  std::optional<TMonthRange> span;
+  if (!m_session.Failed())
+    span = m_session.RecordedSpan();
+  const auto recorded = [&span](TMonth TMonthRange::*end) {
+    return span ? std::optional<TMonth>((*span).*end) : std::nullopt;
+  };
+  const std::pair<QAction *, std::optional<TMonth>> order[] = {
       {act_Jump_This_Month, thisMonth},
       {act_Jump_Next_Month, thisMonth.AddMonths(1)},
       {act_Jump_Last_Month, thisMonth.AddMonths(-1)},
-      {act_Jump_First_Recorded_Month, span.First},
-      {act_Jump_Last_Recorded_Month, span.Last},
+      {act_Jump_First_Recorded_Month, recorded(&TMonthRange::First)},
+      {act_Jump_Last_Recorded_Month, recorded(&TMonthRange::Last)},
   };
   for (QAction *action : grp_Jump->actions())
     action->setChecked(false);
@@ -195,8 +199,8 @@ void TMonthToolbar::mnu_JumpPopup() {
       break;
     }
   }
-  act_Jump_First_Recorded_Month->setEnabled(recorded);
-  act_Jump_Last_Recorded_Month->setEnabled(recorded);
+  act_Jump_First_Recorded_Month->setEnabled(span.has_value());
+  act_Jump_Last_Recorded_Month->setEnabled(span.has_value());
 }
 
 void TMonthToolbar::spin_CalMonthTopClick() {

@@ -92,8 +92,8 @@ void TUserSession::ShowMonth(const TMonth &month) {
   emit monthShown(month);
 }
 
-TMonthRange TUserSession::RecordedSpan() {
-  TMonthRange span{1899, 12, 1899, 12};
+std::optional<TMonthRange> TUserSession::RecordedSpan() {
+  std::optional<TMonthRange> span;
   Guarded([&] { span = m_dayData->GetRecordedSpan(); });
   return span;
 }
@@ -109,10 +109,10 @@ std::optional<TMonth> TUserSession::JumpTarget(TJumpKind kind) {
     return today.AddMonths(-1);
   case jkFirstRecordedMonth:
   case jkLastRecordedMonth: {
-    const TMonthRange span = RecordedSpan();
-    if (m_failed || span.First.Year == 1899)
+    const std::optional<TMonthRange> span = RecordedSpan();
+    if (m_failed || !span)
       return std::nullopt;
-    return kind == jkFirstRecordedMonth ? span.First : span.Last;
+    return kind == jkFirstRecordedMonth ? span->First : span->Last;
   }
   default:
     return std::nullopt;
@@ -250,19 +250,18 @@ void TUserSession::SetRange(const TMonthRange &range) {
 void TUserSession::ApplyRangeKind(TRangeKind kind) {
   if (m_failed)
     return;
-  TMonthRange range = GetRangeBounds(kind, nullptr);
-  if (kind == rkEntireHistory) {
-    if (!Guarded([&] { range = GetRangeBounds(kind, m_dayData.get()); }))
-      return;
-    if (range.First.Year == 1899) {
-      kind = rkPastTwelveMonths;
-      range = GetRangeBounds(kind, nullptr);
-    }
+  std::optional<TMonthRange> range;
+  if (!Guarded([&] { range = GetRangeBounds(kind, m_dayData.get()); }))
+    return;
+  if (!range) {
+    // Nothing recorded yet: the entire history would be no months at all.
+    kind = rkPastTwelveMonths;
+    range = GetRangeBounds(kind, nullptr);
   }
   m_userData->LastRange = kind;
   m_userData->Save();
   if (!m_failed)
-    SetRange(range);
+    SetRange(*range);
 }
 
 bool TUserSession::SetRangeFirst(const TMonth &month) {

@@ -57,8 +57,8 @@ public:
   void ShowMonth(const TMonth &month);
   // The month a jump kind leads to; nothing for a recorded month while nothing is recorded.
   std::optional<TMonth> JumpTarget(TJumpKind kind);
-  // The first and last months with a day recorded; December 1899 twice when there is none.
-  TMonthRange RecordedSpan();
+  // The first and last months with a day recorded; nothing when there is none.
+  std::optional<TMonthRange> RecordedSpan();
 
   // The side panels of the shown month: totals, partial hour, goal. Empty after a failure.
   QString TotalsPanel();

@@ -194,18 +194,20 @@ int TDayData::RemoveDuplicates() {
   return RemoveDuplicateDates(*this);
 }
 
-TMonthRange TDayData::GetRecordedSpan() {
-  QDate first = ZeroDate;
-  QDate last = ZeroDate;
+std::optional<TMonthRange> TDayData::GetRecordedSpan() {
+  std::optional<TMonthRange> span;
   ReadTable([&](TDbTable &table) {
     TDbQuery query(table, QStringLiteral("SELECT MIN(Date) AS First, MAX(Date) AS Last FROM ") +
                               QuotedTableName() + QStringLiteral(" WHERE Date <> '' ;"));
     if (query.Next()) {
-      first = DateOrZero(query.Date(QStringLiteral("First")));
-      last = DateOrZero(query.Date(QStringLiteral("Last")));
+      // An empty table gives no dates; a date that cannot be read names no month either.
+      const QDate first = query.Date(QStringLiteral("First"));
+      const QDate last = query.Date(QStringLiteral("Last"));
+      if (first.isValid() && last.isValid())
+        span = TMonthRange{TMonth::Of(first), TMonth::Of(last)};
     }
   });
-  return {TMonth::Of(first), TMonth::Of(last)};
+  return span;
 }
 
 bool StudiesTextHolds(const QString &studies, int id) {

@@ -99,9 +99,9 @@ public:
   void SaveDay(const QDate &date, const TBaseDay &record);
   // Deletes every row whose date repeats an earlier one, keeping the one written last.
   int RemoveDuplicates() override;
-  // The first and last months with a row; December 1899 twice when there is none, or when the
-  // table cannot be read (reported like every read).
-  TMonthRange GetRecordedSpan() override;
+  // The first and last months with a row; nothing when there is none, or when the table cannot
+  // be read (reported like every read).
+  std::optional<TMonthRange> GetRecordedSpan() override;
   // Fills a study node of the manage tree with the dates the study was held, newest first. The
   // node's first child is the placeholder; a study held on no day loses its children.
   void ListStudyDates(TStoreTree &tree, TTreeNode *node, const TStudyData &studies);

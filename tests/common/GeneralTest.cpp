@@ -30,17 +30,20 @@ private:
 // The first and last recorded months of a user, as the day table would report them.
 class TFakeSpan : public TRecordedSpanSource {
 public:
-  TFakeSpan(int firstYear, int firstMonth, int lastYear, int lastMonth)
-      : m_range{firstYear, firstMonth, lastYear, lastMonth} {}
-  TMonthRange GetRecordedSpan() override { return m_range; }
+  explicit TFakeSpan(std::optional<TMonthRange> range) : m_range(range) {}
+  std::optional<TMonthRange> GetRecordedSpan() override { return m_range; }
 
 private:
-  TMonthRange m_range;
+  std::optional<TMonthRange> m_range;
 };
 
 std::string Describe(const TMonthRange &r) {
   return QString::asprintf("%d-%02d .. %d-%02d", r.First.Year, r.First.Month, r.Last.Year, r.Last.Month)
       .toStdString();
+}
+
+std::string Describe(const std::optional<TMonthRange> &r) {
+  return r ? Describe(*r) : std::string("nothing");
 }
 
 } // namespace
@@ -328,7 +331,7 @@ TEST(GetRangeBounds, FollowsTodayThroughTheYear) {
   // Kinds that do not exist match nothing, not even their own empty bounds.
   TClockOverride clock(dec);
   for (const TRangeKind kind : {static_cast<TRangeKind>(-1), static_cast<TRangeKind>(7)}) {
-    EXPECT_EQ(Describe(GetRangeBounds(kind, nullptr)), Describe({0, 0, 0, 0})) << kind;
+    EXPECT_EQ(Describe(GetRangeBounds(kind, nullptr)), "nothing") << kind;
     EXPECT_FALSE(IsRangeKind(kind, {}, nullptr)) << kind;
   }
 }
@@ -336,26 +339,25 @@ TEST(GetRangeBounds, FollowsTodayThroughTheYear) {
 TEST(GetRangeBounds, EntireHistoryKeepsAtMostTheLast240Months) {
   TClockOverride clock(QDate(2011, 6, 15));
   struct Case {
-    TMonthRange recorded;
-    TMonthRange range;
+    std::optional<TMonthRange> recorded;
+    std::optional<TMonthRange> range;
   };
   const Case cases[] = {
-      {{1980, 1, 2011, 6}, {1991, 7, 2011, 6}},     // 378 months
-      {{1991, 7, 2011, 6}, {1991, 7, 2011, 6}},     // exactly 240
-      {{1991, 6, 2011, 6}, {1991, 7, 2011, 6}},     // 241
-      {{2010, 3, 2011, 5}, {2010, 3, 2011, 5}},     // short
-      {{1899, 12, 1899, 12}, {1899, 12, 1899, 12}}, // no days recorded
+      {TMonthRange{1980, 1, 2011, 6}, TMonthRange{1991, 7, 2011, 6}}, // 378 months
+      {TMonthRange{1991, 7, 2011, 6}, TMonthRange{1991, 7, 2011, 6}}, // exactly 240
+      {TMonthRange{1991, 6, 2011, 6}, TMonthRange{1991, 7, 2011, 6}}, // 241
+      {TMonthRange{2010, 3, 2011, 5}, TMonthRange{2010, 3, 2011, 5}}, // short
+      {std::nullopt, std::nullopt},                                   // no days recorded
   };
   for (const Case &c : cases) {
-    TFakeSpan span(c.recorded.First.Year, c.recorded.First.Month, c.recorded.Last.Year,
-                   c.recorded.Last.Month);
+    TFakeSpan span(c.recorded);
     EXPECT_EQ(Describe(GetRangeBounds(rkEntireHistory, &span)), Describe(c.range)) << Describe(c.recorded);
   }
-  EXPECT_EQ(Describe(GetRangeBounds(rkEntireHistory, nullptr)), Describe({1899, 12, 1899, 12}));
+  EXPECT_EQ(Describe(GetRangeBounds(rkEntireHistory, nullptr)), "nothing");
 }
 
 TEST(RangeCaption, NamesTheFirstMatchingKindInItsOrder) {
-  TFakeSpan history(1980, 1, 2011, 6);
+  TFakeSpan history(TMonthRange{1980, 1, 2011, 6});
   struct Case {
     QDate today;
     TMonthRange range;
@@ -387,7 +389,7 @@ TEST(RangeCaption, NamesTheFirstMatchingKindInItsOrder) {
 
 TEST(RangeCaption, ShortHistoryThatIsAlsoThePastTwelveMonthsKeepsThatName) {
   TClockOverride clock(QDate(2011, 6, 15));
-  TFakeSpan history(2010, 7, 2011, 6);
+  TFakeSpan history(TMonthRange{2010, 7, 2011, 6});
   EXPECT_EQ(RangeCaption({2010, 7, 2011, 6}, 12, &history), L("The Past Twelve Months"));
   EXPECT_EQ(RangeCaption({2010, 7, 2011, 6}, 12, nullptr), L("The Past Twelve Months"));
   EXPECT_EQ(RangeKindCaption(rkEntireHistory), L("Entire Recorded History"));

@@ -87,7 +87,7 @@ TEST_F(UserSessionTest, CarriesOutTheUsersOperationsAndAnnouncesEach) {
   EXPECT_EQ(shown.at(0).at(0).value<TMonth>(), (TMonth{2011, 3}));
   EXPECT_EQ(session.Shown(), (TMonth{2011, 3}));
   ASSERT_EQ(range.count(), 1) << "the last range kind is applied at opening";
-  EXPECT_EQ(session.Range(), GetRangeBounds(session.UserData().LastRange, &session.DayData()));
+  EXPECT_EQ(GetRangeBounds(session.UserData().LastRange, &session.DayData()), session.Range());
 
   // Months move; the notes typed go with the month they were typed in.
   session.SetNotes(QStringLiteral("March notes"));
@@ -187,6 +187,32 @@ TEST_F(UserSessionTest, CarriesOutTheUsersOperationsAndAnnouncesEach) {
   session.ApplyRangeKind(rkEntireHistory);
   EXPECT_EQ(session.Range(), (TMonthRange{2009, 4, 2011, 3})) << "two years up to this month";
 
+  EXPECT_TRUE(Person.Log.filter(QStringLiteral("error")).isEmpty())
+      << Person.Log.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(UserSessionTest, WithNothingRecordedTheEntireHistoryFallsBackAndNoRecordedMonthIsAJumpTarget) {
+  {
+    TDbTable days(TableFile(QStringLiteral("Days")), QStringLiteral("Days"));
+    days.Exec(QStringLiteral("DELETE FROM \"Days\""));
+  }
+  SetUserRow(QStringLiteral("LastRange = ?1"), {int(rkEntireHistory)});
+  TUserSession session(User, Folder.path(), Person);
+  ASSERT_TRUE(session.Open(false, false)) << Person.Log.join(QLatin1Char('\n')).toStdString();
+
+  EXPECT_FALSE(session.RecordedSpan().has_value());
+  EXPECT_EQ(session.Range(), (TMonthRange{2010, 4, 2011, 3})) << "the past twelve months";
+  EXPECT_EQ(UserColumn(QStringLiteral("LastRange")), rkPastTwelveMonths);
+  EXPECT_FALSE(session.JumpTarget(jkFirstRecordedMonth).has_value());
+  EXPECT_FALSE(session.JumpTarget(jkLastRecordedMonth).has_value());
+  EXPECT_EQ(session.JumpTarget(jkLastMonth), (TMonth{2011, 2}));
+
+  TDay day;
+  day.Hours = 2;
+  ASSERT_TRUE(session.SaveDay(QDate(2009, 7, 4), day));
+  EXPECT_EQ(session.JumpTarget(jkFirstRecordedMonth), (TMonth{2009, 7}));
+  session.ApplyRangeKind(rkEntireHistory);
+  EXPECT_EQ(session.Range(), (TMonthRange{2009, 7, 2009, 7}));
   EXPECT_TRUE(Person.Log.filter(QStringLiteral("error")).isEmpty())
       << Person.Log.join(QLatin1Char('\n')).toStdString();
 }

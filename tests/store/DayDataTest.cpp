@@ -229,7 +229,7 @@ TEST_F(DayDataTest, RemoveDuplicatesOnAMissingTableReportsNothing) {
 TEST_F(DayDataTest, RecordedSpanOfEmptyAndFilledTables) {
   Show(2011, 3);
   Days.LoadDays(Shown);
-  EXPECT_EQ(Days.GetRecordedSpan(), (TMonthRange{1899, 12, 1899, 12}));
+  EXPECT_FALSE(Days.GetRecordedSpan().has_value());
 
   InsertDayRow(Dir(), QDate(2011, 6, 30), 1, 0);
   InsertDayRow(Dir(), QDate(1980, 1, 2), 1, 0);
