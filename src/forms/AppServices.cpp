@@ -3,6 +3,7 @@
 #include "HelpWindow.h"
 #include "Main.h"
 
+#include <QCursor>
 #include <QMenu>
 
 Tfrm_User *FindUserWindow(const QString &name) {
@@ -50,4 +51,10 @@ void RefreshUserList() {
 
 int UserCount() {
   return frm_Main ? frm_Main->UserCount : 0;
+}
+
+void AttachEditMenu(QWidget *widget) {
+  widget->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(widget, &QWidget::customContextMenuRequested, widget,
+                   [] { PopupEditMenu(QCursor::pos()); });
 }

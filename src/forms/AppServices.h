@@ -27,6 +27,9 @@ void UpdateEditActions();
 // Pops up the main window's Edit menu at a screen position (a right click on the notes, the slip
 // pictures, the chart or the review offers it instead of the control's own menu).
 void PopupEditMenu(const QPoint &globalPos);
+// Right clicks on the widget pop up the main window's Edit menu rather than the widget's own
+// (the notes, the slip pictures, the chart and the review).
+void AttachEditMenu(QWidget *widget);
 
 // Opens the help window at a topic (1006 start without users, 1012 preferences, 1015 restore)
 // or at its contents.

@@ -1,7 +1,5 @@
 #include "Day.h"
 
-#include "CalendarClass.h"
-#include "CalendarLogic.h"
 #include "ConfigClass.h"
 #include "DayData.h"
 #include "General.h"
@@ -11,6 +9,7 @@
 #include "StudyData.h"
 #include "TimeCalc.h"
 #include "TimeSpin.h"
+#include "UserSession.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -139,8 +138,8 @@ void Tfrm_Day::Load(const TDay &day) {
   spin_Tracts->setValue(day.Tracts);
   calc_Time->setFixedHeight(spin_Time->height());
 
-  if (UserWindow.StudyData)
-    UserWindow.StudyData->CheckHeldStudies(day.Studies, *m_studyTree);
+  if (TStudyData *studies = StudyData())
+    studies->CheckHeldStudies(day.Studies, *m_studyTree);
 }
 
 void Tfrm_Day::Store(TDay &day) const {
@@ -157,8 +156,8 @@ void Tfrm_Day::Store(TDay &day) const {
     day.VideoShowings = spin_SubsVideos->value();
   else
     day.Subscriptions = spin_SubsVideos->isHidden() ? 0 : spin_SubsVideos->value();
-  if (UserWindow.StudyData)
-    day.Studies = UserWindow.StudyData->EncodeTicked(*m_studyTree);
+  if (TStudyData *studies = StudyData())
+    day.Studies = studies->EncodeTicked(*m_studyTree);
 }
 
 void Tfrm_Day::calc_TimeButtonClick() {
@@ -170,8 +169,12 @@ void Tfrm_Day::calc_TimeButtonClick() {
   SelectAllText(spin_Time);
 }
 
+TStudyData *Tfrm_Day::StudyData() const {
+  return UserWindow.Session ? &UserWindow.Session->StudyData() : nullptr;
+}
+
 void Tfrm_Day::tree_StudiesAnchorClick(QTreeWidgetItem *node, const QString &href) {
-  TStudyData *studies = UserWindow.StudyData;
+  TStudyData *studies = StudyData();
   if (!studies)
     return;
   if (href == QLatin1String("edit")) {
@@ -183,15 +186,11 @@ void Tfrm_Day::tree_StudiesAnchorClick(QTreeWidgetItem *node, const QString &hre
     // day keeps it.
     if (studies->Studies[study.Position].Deleted && !Config.ShowDeleted && !THtmlTree::IsTicked(node))
       tree_Studies->DeleteNode(node);
-    if (UserWindow.FillManageTree)
-      UserWindow.FillManageTree();
   } else if (href == QLatin1String("add")) {
-    int position = 0;
-    if (!UserWindow.AddStudy || !UserWindow.AddStudy(this, &position) || position < 1)
+    const int position = UserWindow.AddStudy ? UserWindow.AddStudy(this) : 0;
+    if (position < 1)
       return;
     studies->AddStudyNode(*m_studyTree, position, true);
-    if (UserWindow.FillManageTree)
-      UserWindow.FillManageTree();
   }
 }
 
@@ -200,29 +199,20 @@ void Tfrm_Day::showEvent(QShowEvent *event) {
   SelectAllText(spin_Time);
 }
 
-void EditDay(const TDayEditHost &host, TCalendarDay *cell) {
-  if (!cell || !host.Calendar || !host.DayData || cell->Day < 1)
+void EditDay(const TDayEditHost &host, const QDate &date) {
+  TUserSession *session = host.Session;
+  if (!session || session->Failed() || !date.isValid() || TMonth::Of(date) != session->Shown())
     return;
-  const int d = cell->Day;
-  // A table that fails while the dialog is open (a study saved from it) closes the user window,
-  // and the dialog goes with it; then neither may be touched again here.
-  const QPointer<Tfrm_Day> dialog = new Tfrm_Day(host, host.Calendar->Year, host.Calendar->Month, d);
+  const TUserSession::THold hold(*session);
+  TDay record = session->DayData().Days[date.day()];
+  // A table that fails while the dialog is open (a study saved from it) fails the session; the
+  // hold keeps the window, and so the dialog, until this returns.
+  const QPointer<Tfrm_Day> dialog = new Tfrm_Day(host, date.year(), date.month(), date.day());
   const auto freeDialog = qScopeGuard([&dialog] { delete dialog.data(); });
-  dialog->Load(host.DayData->Days[d]);
+  dialog->Load(record);
   const int result = ExecDialog(*dialog);
-  if (!dialog || result != QDialog::Accepted)
+  if (!dialog || result != QDialog::Accepted || session->Failed())
     return;
-
-  TDay &day = host.DayData->Days[d];
-  dialog->Store(day);
-  // The cell shows the new values at once, before the heavier refresh below.
-  cell->Paint(CalendarCellBack, CalendarCellFrame);
-  QCoreApplication::processEvents();
-  host.DayData->SaveDay(host.DayData->LoadedMonth.Day(d), day);
-  if (host.RefreshMonthViews)
-    host.RefreshMonthViews();
-  if (host.RefreshRangeViews)
-    host.RefreshRangeViews();
-  if (host.FillManageTree)
-    host.FillManageTree();
+  dialog->Store(record);
+  session->SaveDay(date, record);
 }

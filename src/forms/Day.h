@@ -6,33 +6,27 @@
 #include <functional>
 #include <memory>
 
+class QDate;
 class QLabel;
 class QSpinBox;
 class QTreeWidgetItem;
 class TCalcButton;
-class TCalendar;
-class TCalendarDay;
 class TDay;
-class TDayData;
 class THtmlStoreTree;
 class THtmlTree;
 class TStudyData;
 class TTimeSpin;
+class TUserSession;
 
-// What the day dialog needs of the user window that opens it: its records, its calendar and the
-// few window operations that run around an edit.
+// What the day dialog needs of the user window that opens it: the user's session and the study
+// editor it shares with Manage Studies.
 struct TDayEditHost {
   QWidget *Window = nullptr; // owner of the dialog; the dialog takes its font
   QString UserName;
-  TCalendar *Calendar = nullptr; // the shown month, and the cell repainted after OK
-  TDayData *DayData = nullptr;
-  TStudyData *StudyData = nullptr;
-  // The study dialog centred on `owner`; true when saved, with the new study's position.
-  std::function<bool(QWidget *owner, int *newIndex)> AddStudy;
-  std::function<bool(QWidget *owner, int index)> EditStudy;
-  std::function<void()> RefreshMonthViews;
-  std::function<void()> RefreshRangeViews;
-  std::function<void()> FillManageTree;
+  TUserSession *Session = nullptr;
+  // The study dialog centred on `owner`: the new study's position or 0; true when written.
+  std::function<int(QWidget *owner)> AddStudy;
+  std::function<bool(QWidget *owner, int position)> EditStudy;
 };
 
 // The day entry dialog: the day's time, the counts and the studies held that day.
@@ -86,6 +80,8 @@ public:
 
   // The study list as the study records fill and read it.
   THtmlStoreTree &StudyTree() { return *m_studyTree; }
+  // The user's studies; nullptr without a session.
+  TStudyData *StudyData() const;
 
 protected:
   void showEvent(QShowEvent *event) override;
@@ -95,7 +91,7 @@ private:
   std::unique_ptr<THtmlStoreTree> m_studyTree;
 };
 
-// Opens the day dialog for a clicked calendar cell and, on OK, stores the day: the record is
-// updated, the cell repainted at once, the day saved, and the month views, range views and
-// Manage Studies tree refreshed through the host.
-void EditDay(const TDayEditHost &host, TCalendarDay *cell);
+// Opens the day dialog for a day of the shown month and, on OK, has the session save it under
+// that date, whatever month is shown by then; the views follow the session's daySaved. The
+// session is held while the dialog runs, so a failure inside it frees nothing the dialog uses.
+void EditDay(const TDayEditHost &host, const QDate &date);

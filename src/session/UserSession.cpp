@@ -294,3 +294,11 @@ bool TUserSession::SetRangeLast(const TMonth &month) {
   SetRange(range);
   return kept;
 }
+
+void TUserSession::RefreshRangeTotals() {
+  if (m_failed)
+    return;
+  CalcRangeTotals();
+  if (!m_failed)
+    emit rangeTotalsChanged();
+}

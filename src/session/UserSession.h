@@ -90,6 +90,26 @@ public:
   // false tells the caller it had to be.
   bool SetRangeFirst(const TMonth &month);
   bool SetRangeLast(const TMonth &month);
+  // Calculates the range totals afresh (announcing rangeTotalsChanged).
+  void RefreshRangeTotals();
+
+  // Keeps the window that shows the session while a flow runs a dialog or another nested event
+  // loop: a failure inside announces failed() at once, but the window goes only once every hold
+  // has been released (released()), so nothing a dialog still uses is freed under it.
+  class THold {
+  public:
+    explicit THold(TUserSession &session) : m_session(session) { ++m_session.m_holds; }
+    ~THold() {
+      if (--m_session.m_holds == 0)
+        emit m_session.released();
+    }
+    THold(const THold &) = delete;
+    THold &operator=(const THold &) = delete;
+
+  private:
+    TUserSession &m_session;
+  };
+  bool Held() const { return m_holds > 0; }
 
   // TStoreOwner: what the table wrappers ask.
   QString UserName() const override { return m_userName; }
@@ -120,6 +140,8 @@ signals:
   void rangeTotalsChanged();
   // A table failed: nothing loads or saves any more, and the window lets the user go.
   void failed();
+  // The last hold went.
+  void released();
 
 private:
   // Runs a read that reports its failures as EDatabaseError; a failure is shown and fails the
@@ -142,4 +164,5 @@ private:
   bool m_failed = false;
   bool m_open = false;
   bool m_unlocked = false;
+  int m_holds = 0;
 };

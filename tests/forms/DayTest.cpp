@@ -14,6 +14,7 @@
 #include "TestSupport.h"
 #include "TimeCalc.h"
 #include "TimeSpin.h"
+#include "UserSession.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -44,8 +45,20 @@ private:
   bool m_showDeleted, m_future;
 };
 
-// A user window as the day dialog sees it: real day and study records in a temporary folder,
-// a calendar on a panel, and a log of the window operations the dialog runs.
+// The person at the screen as the session sees it: table errors are recorded.
+class TQuietPerson : public TSessionOwner {
+public:
+  void ShowTableError(const QString &message) override { Errors << message; }
+  void ShowInformation(const QString &) override {}
+  void ShowProgress(const QString &) override {}
+  TScanChoice AskScanDatabase(bool, bool) override { return {}; }
+  void ShowNewerVersion(const QString &) override {}
+  bool AskPassword(const QString &, const QString &) override { return true; }
+  QStringList Errors;
+};
+
+// A user window as the day dialog sees it: a real session on a temporary folder, a calendar on a
+// panel, and a log of what the session announces while the dialog runs.
 class DayDialogTest : public ::testing::Test, public TCalendarOwner {
 protected:
   DayDialogTest() : locale(QLocale(QLocale::English, QLocale::UnitedKingdom)), clock(QDate(2011, 6, 20)) {}
@@ -53,45 +66,44 @@ protected:
   void SetUp() override {
     panel.resize(420, 320);
     panel.show();
+    ASSERT_TRUE(session.Open(false, false));
     ShowMonth(2010, 3);
-    studies.Load();
     annId = AddStudy(QStringLiteral("Anna"));
     bertId = AddStudy(QStringLiteral("Bert"));
+    QObject::connect(&session, &TUserSession::daySaved, &panel, [this](const QDate &date) {
+      Log << QStringLiteral("day saved ") + date.toString(Qt::ISODate);
+    });
+    QObject::connect(&session, &TUserSession::studiesChanged, &panel,
+                     [this] { Log << QStringLiteral("studies changed"); });
 
     host.Window = &panel;
     host.UserName = QStringLiteral("Ann");
-    host.Calendar = &calendar;
-    host.DayData = &days;
-    host.StudyData = &studies;
-    host.AddStudy = [this](QWidget *, int *newIndex) {
+    host.Session = &session;
+    host.AddStudy = [this](QWidget *) {
       Log << QStringLiteral("add");
       AddStudy(QStringLiteral("Dora"));
-      *newIndex = studies.Count;
-      return true;
+      return studies.Count;
     };
     host.EditStudy = [this](QWidget *, int index) {
       Log << QStringLiteral("edit ") + studies.Studies[index].Name;
-      studies.Studies[index].Deleted = HideOnEdit;
-      studies.Save(index);
-      return true;
+      TStudy study = studies.Studies[index];
+      study.Deleted = HideOnEdit;
+      return session.UpdateStudy(index, study);
     };
-    host.RefreshMonthViews = [this] { Log << QStringLiteral("month views"); };
-    host.RefreshRangeViews = [this] { Log << QStringLiteral("range views"); };
-    host.FillManageTree = [this] { Log << QStringLiteral("manage tree"); };
   }
 
   void ShowMonth(int year, int month) {
+    session.ShowMonth({year, month});
     calendar.Year = year;
     calendar.Month = month;
-    days.LoadDays({year, month});
     calendar.Refresh();
   }
   int AddStudy(const QString &name) {
-    studies.Count++;
-    studies.Studies[studies.Count] = TStudy{name, {}, {}, -1, false, {}, {}};
-    studies.Save(studies.Count);
-    return studies.Studies[studies.Count].ID;
+    const int position = session.AddStudy(TStudy{name, {}, {}, -1, false, {}, {}});
+    return position > 0 ? studies.Studies[position].ID : -1;
   }
+  // Saves a day of the shown month as the dialog's OK does.
+  void SaveDay(int day, const TDay &record) { session.SaveDay(session.Shown().Day(day), record); }
   QTreeWidgetItem *NodeNamed(Tfrm_Day &dialog, const QString &name) {
     for (int i = 0; i < dialog.tree_Studies->topLevelItemCount(); ++i)
       if (THtmlTree::NodeText(dialog.tree_Studies->topLevelItem(i))
@@ -100,24 +112,29 @@ protected:
     return nullptr;
   }
   // The day as the table holds it, read by a fresh wrapper.
-  TDay Stored(int day) {
+  TDay Stored(int day) { return StoredAt(session.Shown().Day(day)); }
+  TDay StoredAt(const QDate &date) {
+    TFakeStoreOwner owner(folder.path());
     TDayData fresh(owner);
-    fresh.LoadDays(days.LoadedMonth);
-    return fresh.Days[day];
+    fresh.LoadDays(TMonth::Of(date));
+    return fresh.Days[date.day()];
   }
 
   // TCalendarOwner
-  const TBaseDay &CalendarDayRecord(int day) const override { return days.Days[day]; }
-  void EditDay(TCalendarDay *cell) override { ::EditDay(host, cell); }
+  const TBaseDay &CalendarDayRecord(int day) const override { return session.DayData().Days[day]; }
+  void EditDay(TCalendarDay *cell) override {
+    ::EditDay(host, QDate(calendar.Year, calendar.Month, cell->Day));
+  }
   void CalendarCaptionClick() override {}
 
   TLocaleOverride locale;
   TClockOverride clock;
   TSettingsGuard settings;
   TTempFolder folder;
-  TFakeStoreOwner owner{folder.path()};
-  TDayData days{owner};
-  TStudyData studies{owner};
+  TQuietPerson person;
+  TUserSession session{QStringLiteral("Ann"), folder.path(), person};
+  TDayData &days = session.DayData();
+  TStudyData &studies = session.StudyData();
   QWidget panel;
   TCalendar calendar{this, &panel};
   TDayEditHost host;
@@ -207,7 +224,7 @@ TEST_F(DayDialogTest, CaptionCountsAndHeldStudiesAreShown) {
   }
 }
 
-TEST_F(DayDialogTest, OkStoresRepaintsSavesAndRefreshesInOrder) {
+TEST_F(DayDialogTest, OkHasTheSessionSaveTheDayOfTheDialog) {
   TCalendarDay *cell = calendar.CellOfDay(12);
   ASSERT_NE(cell, nullptr);
   EXPECT_FALSE(DayMarkColor(days.Days[12]).isValid());
@@ -222,22 +239,33 @@ TEST_F(DayDialogTest, OkStoresRepaintsSavesAndRefreshesInOrder) {
   });
   QTest::mouseClick(cell, Qt::LeftButton);
 
-  EXPECT_EQ(Log, (QStringList{QStringLiteral("dialog"), QStringLiteral("month views"),
-                              QStringLiteral("range views"), QStringLiteral("manage tree")}));
+  EXPECT_EQ(Log, (QStringList{QStringLiteral("dialog"), QStringLiteral("day saved 2010-03-12")}));
   const TDay &record = days.Days[12];
   EXPECT_EQ(record.Hours, 1);
   EXPECT_EQ(record.Minutes, 30);
   EXPECT_EQ(record.Magazines, 2);
   EXPECT_EQ(record.Studies, QString::number(annId) + QLatin1Char('|'));
-  EXPECT_EQ(cell->Picture().pixelColor(cell->width() - 4, cell->height() - 4), CalendarTimeMark);
-  EXPECT_EQ(cell->toolTip(), QStringLiteral("Time = 1:30\nMagazines = 2\nStudies = 1"));
 
   const TDay stored = Stored(12);
   EXPECT_EQ(stored.Hours, 1);
   EXPECT_EQ(stored.Minutes, 30);
   EXPECT_EQ(stored.Magazines, 2);
   EXPECT_EQ(stored.Studies, record.Studies);
-  EXPECT_TRUE(owner.Errors.isEmpty());
+  EXPECT_TRUE(person.Errors.isEmpty());
+}
+
+TEST_F(DayDialogTest, ADayIsSavedForTheDateItsDialogWasOpenedFor) {
+  SetDialogHandler([&](QDialog &shown) {
+    dynamic_cast<Tfrm_Day &>(shown).spin_Magazines->setValue(6);
+    // A month change handled while the dialog is up, as a click queued during a stall is.
+    session.ShowMonth({2010, 4});
+    return int(QDialog::Accepted);
+  });
+  QTest::mouseClick(calendar.CellOfDay(12), Qt::LeftButton);
+  EXPECT_EQ(Log, QStringList{QStringLiteral("day saved 2010-03-12")});
+  EXPECT_EQ(StoredAt(QDate(2010, 3, 12)).Magazines, 6);
+  EXPECT_EQ(StoredAt(QDate(2010, 4, 12)).Magazines, 0);
+  EXPECT_EQ(days.Days[12].Magazines, 0) << "the day 12 shown now is April's";
 }
 
 TEST_F(DayDialogTest, CalculatorAddsItsSpanAndRefusesEqualTimes) {
@@ -291,9 +319,10 @@ TEST_F(DayDialogTest, CalculatorAddsItsSpanAndRefusesEqualTimes) {
 }
 
 TEST_F(DayDialogTest, StudyEditedToHiddenLeavesTheListUnlessTheDayHoldsIt) {
-  days.Days[12].Hours = 1;
-  days.Days[12].Studies = QString::number(annId) + QLatin1Char('|');
-  days.SaveDay(days.LoadedMonth.Day(12), days.Days[12]);
+  TDay held;
+  held.Hours = 1;
+  held.Studies = QString::number(annId) + QLatin1Char('|');
+  SaveDay(12, held);
   calendar.Arrange();
 
   SetDialogHandler([&](QDialog &shown) {
@@ -313,8 +342,8 @@ TEST_F(DayDialogTest, StudyEditedToHiddenLeavesTheListUnlessTheDayHoldsIt) {
   });
   QTest::mouseClick(calendar.CellOfDay(12), Qt::LeftButton);
 
-  EXPECT_EQ(Log.mid(0, 4), (QStringList{QStringLiteral("edit Bert"), QStringLiteral("manage tree"),
-                                        QStringLiteral("edit Anna"), QStringLiteral("manage tree")}));
+  EXPECT_EQ(Log.mid(1, 4), (QStringList{QStringLiteral("edit Bert"), QStringLiteral("studies changed"),
+                                        QStringLiteral("edit Anna"), QStringLiteral("studies changed")}));
   EXPECT_TRUE(studies.Studies[studies.FindByName(QStringLiteral("Anna")).Position].Deleted);
   EXPECT_EQ(Stored(12).Studies, QString::number(annId) + QLatin1Char('|'));
 }
@@ -327,9 +356,10 @@ TEST_F(DayDialogTest, StudyNamesWithMarkupCharactersAreShownTickedSavedAndEdited
   const QString fishName = QStringLiteral("Fish & \"Chips\" <b>");
   const int carl = AddStudy(carlName);
   const int fish = AddStudy(fishName);
-  days.Days[12].Hours = 1;
-  days.Days[12].Studies = QString::number(carl) + QLatin1Char('|');
-  days.SaveDay(days.LoadedMonth.Day(12), days.Days[12]);
+  TDay day;
+  day.Hours = 1;
+  day.Studies = QString::number(carl) + QLatin1Char('|');
+  SaveDay(12, day);
   calendar.Arrange();
   HideOnEdit = false;
 
@@ -358,19 +388,22 @@ TEST_F(DayDialogTest, StudyNamesWithMarkupCharactersAreShownTickedSavedAndEdited
     EXPECT_TRUE(THtmlTree::IsTicked(fishRow));
     return int(QDialog::Accepted);
   });
+  Log.clear();
   QTest::mouseClick(calendar.CellOfDay(12), Qt::LeftButton);
 
+  ASSERT_FALSE(Log.isEmpty());
   ASSERT_FALSE(Log.isEmpty());
   EXPECT_EQ(Log.first(), QStringLiteral("edit ") + fishName);
   const QString held = QString::number(carl) + QLatin1Char('|') + QString::number(fish) + QLatin1Char('|');
   EXPECT_EQ(days.Days[12].Studies, held);
   EXPECT_EQ(Stored(12).Studies, held);
-  EXPECT_TRUE(owner.Errors.isEmpty());
+  EXPECT_TRUE(person.Errors.isEmpty());
 }
 
 TEST_F(DayDialogTest, CancelAfterAddingAStudyLeavesTheDayAsItWas) {
-  days.Days[12].Magazines = 4;
-  days.SaveDay(days.LoadedMonth.Day(12), days.Days[12]);
+  TDay held;
+  held.Magazines = 4;
+  SaveDay(12, held);
   SetDialogHandler([&](QDialog &shown) {
     auto &dialog = dynamic_cast<Tfrm_Day &>(shown);
     QTreeWidgetItem *newStudy = dialog.tree_Studies->topLevelItem(0);
@@ -385,7 +418,8 @@ TEST_F(DayDialogTest, CancelAfterAddingAStudyLeavesTheDayAsItWas) {
   });
   QTest::mouseClick(calendar.CellOfDay(12), Qt::LeftButton);
 
-  EXPECT_EQ(Log, (QStringList{QStringLiteral("add"), QStringLiteral("manage tree")}));
+  EXPECT_EQ(Log, (QStringList{QStringLiteral("day saved 2010-03-12"), QStringLiteral("add"),
+                              QStringLiteral("studies changed")}));
   const TStudyLookup dora = studies.FindByName(QStringLiteral("Dora"));
   ASSERT_TRUE(dora.Found());
   EXPECT_GT(dora.ID, 0);

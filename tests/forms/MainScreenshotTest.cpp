@@ -17,6 +17,7 @@
 #include "UserTree.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>

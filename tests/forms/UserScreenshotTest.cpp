@@ -15,6 +15,7 @@
 #include "StudyData.h"
 #include "TestSupport.h"
 #include "User.h"
+#include "UserSession.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,6 +26,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,35 +67,31 @@ TEST(UserScreenshots, WindowTabsAndDialogs) {
     ASSERT_TRUE(window.LoadUser());
 
     // A little history: last month with a partial hour, this month with a goal, two studies.
-    window.JumpToMonth(2);
+    TUserSession &session = window.Session();
     for (int day : {3, 8, 15}) {
-      TDay &d = window.DayData().Days[day];
+      TDay d;
       d.Hours = 13;
       d.Minutes = 52;
       d.Magazines = 4;
-      window.DayData().SaveDay(window.Shown().Day(day), d);
+      session.SaveDay(QDate(2011, 2, day), d);
     }
-    window.JumpToMonth(0);
-    TStudyData &studies = window.StudyData();
+    TStudyData &studies = session.StudyData();
     for (const char *name : {"Eva Lund", "Bo Eklund"}) {
-      const int i = ++studies.Count;
-      studies.Studies[i] = TStudy();
-      studies.Studies[i].ID = -1;
-      studies.Studies[i].Name = QString::fromLatin1(name);
-      studies.Save(i);
+      TStudy study;
+      study.Name = QString::fromLatin1(name);
+      session.AddStudy(study);
     }
-    TDay &today = window.DayData().Days[10];
+    TDay today;
     today.Hours = 3;
     today.Minutes = 15;
     today.ReturnVisits = 2;
     today.Studies = QString::number(studies.Studies[1].ID) + QLatin1Char('|');
-    window.DayData().SaveDay(window.Shown().Day(10), today);
-    window.MonthData().Goal = 50;
-    window.MonthData().Save(window.Shown());
-    window.FillManageTree();
-    window.LoadMonth();
-    window.rich_Notes->setPlainText(
-        QStringLiteral("Call Eva about the Tuesday study.\nBring two magazines for Mr Berg."));
+    session.SaveDay(QDate(2011, 3, 10), today);
+    session.SetGoal({2011, 3}, 50);
+    window.findChild<QTextEdit *>(QStringLiteral("rich_Notes"))
+        ->setPlainText(QStringLiteral("Call Eva about the Tuesday study.\nBring two magazines for Mr Berg."));
+    auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("page_Control"));
+    auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("tree_ManageStudies"));
 
     window.resize(820, 560);
     window.show();
@@ -108,14 +106,14 @@ TEST(UserScreenshots, WindowTabsAndDialogs) {
                  {4, "user-managestudies.png"},
                  {5, "user-rangetoolbar.png"}};
     for (const auto &p : pages) {
-      window.page_Control->setCurrentIndex(p.page);
+      tabs->setCurrentIndex(p.page);
       if (p.page == 4)
-        window.tree_ManageStudies->expandItem(window.tree_ManageStudies->topLevelItem(2));
-      window.tree_ManageStudies->expandItem(window.tree_ManageStudies->topLevelItem(1));
+        tree->expandItem(tree->topLevelItem(2));
+      tree->expandItem(tree->topLevelItem(1));
       QTest::qWait(50);
       Save(&window, folder, QString::fromLatin1(p.file));
     }
-    window.page_Control->setCurrentIndex(0);
+    tabs->setCurrentIndex(0);
 
     Tfrm_Study study(&window);
     study.setWindowTitle(QStringLiteral("Change Study Details"));

@@ -12,25 +12,34 @@
 #include "MonthlyGoal.h"
 // The prompt's unit shares its name with the common password routines, which come first on the
 // test's include path.
+#include "CalendarTab.h"
+#include "ManageStudiesTab.h"
+#include "NotesTab.h"
 #include "Password.h"
 #include "ScanDb.h"
 #include "SelectMonth.h"
+#include "SpinMonth.h"
 #include "Study.h"
 #include "StudyData.h"
 #include "TestSupport.h"
 #include "User.h"
 #include "UserData.h"
+#include "UserSession.h"
+#include "UserToolbars.h"
 #include "Version.h"
 
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
@@ -129,13 +138,39 @@ protected:
     return texts;
   }
 
-  // Records a day of the shown month through the window, as the day dialog does.
+  // Records a day of the shown month through the session, as the day dialog does.
   void RecordDay(int day, int hours, int minutes, const QString &studies = QString()) {
-    TDay &d = window->DayData().Days[day];
+    TDay d;
     d.Hours = hours;
     d.Minutes = minutes;
     d.Studies = studies;
-    window->DayData().SaveDay(window->Shown().Day(day), d);
+    Session().SaveDay(Shown().Day(day), d);
+  }
+
+  // The window's parts, found by their names as a person finds them by their look.
+  template <class T = QWidget> T *Find(const char *name) const {
+    T *found = window->findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+  TUserSession &Session() const { return window->Session(); }
+  TMonth Shown() const { return Session().Shown(); }
+  TMonthToolbar *MonthBar() const { return Find<TMonthToolbar>("toolbar_Month"); }
+  TRangeToolbar *RangeBar() const { return Find<TRangeToolbar>("toolbar_Range"); }
+  TCalendarTab *CalendarTab() const { return Find<TCalendarTab>("tab_Calendar"); }
+  TManageStudiesTab *ManageTab() const { return Find<TManageStudiesTab>("tab_ManageStudies"); }
+  QTabWidget *Tabs() const { return Find<QTabWidget>("page_Control"); }
+  QTextEdit *Notes() const { return Find<QTextEdit>("rich_Notes"); }
+  TMonthSpin *Spin(const char *name = "spin_CalMonth") const { return Find<TMonthSpin>(name); }
+  TCaptionPanel *Caption(const char *name = "pan_CalMonth") const { return Find<TCaptionPanel>(name); }
+  THtmlPanel *Panel(const char *name) const { return Find<THtmlPanel>(name); }
+  QAction *Action(const char *name) const { return Find<QAction>(name); }
+  THtmlTree *ManageTree() const { return Find<THtmlTree>("tree_ManageStudies"); }
+  // A month as the spins count them, from January 1970.
+  static TMonth SpinMonth(int index) {
+    TMonth month;
+    IndexToMonth(index, month.Year, month.Month);
+    return month;
   }
 
   // Answers the dialogs of one kind with `reply`; any other dialog is cancelled.
@@ -165,31 +200,31 @@ TEST_F(UserWindowTest, NewUserOpensOnThisMonthWithNothingRecorded) {
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Ann"));
   EXPECT_EQ(window->UserName(), QStringLiteral("Ann"));
   EXPECT_TRUE(window->Unlocked());
-  EXPECT_EQ(window->ShownYear(), 2011);
-  EXPECT_EQ(window->ShownMonth(), 3);
-  EXPECT_EQ(window->pan_CalMonth->text(), QStringLiteral("March 2011"));
-  EXPECT_EQ(window->spin_CalMonth->Tag(), (2011 - 1970) * 12 + 2);
-  EXPECT_FALSE(window->toolbar_Month->isHidden());
-  EXPECT_TRUE(window->toolbar_Range->isHidden());
-  EXPECT_FALSE(window->page_Control->isHidden());
-  EXPECT_EQ(window->page_Control->count(), 7);
+  EXPECT_EQ(Shown().Year, 2011);
+  EXPECT_EQ(Shown().Month, 3);
+  EXPECT_EQ(Caption()->text(), QStringLiteral("March 2011"));
+  EXPECT_EQ(Spin()->Tag(), (2011 - 1970) * 12 + 2);
+  EXPECT_FALSE(MonthBar()->isHidden());
+  EXPECT_TRUE(RangeBar()->isHidden());
+  EXPECT_FALSE(Tabs()->isHidden());
+  EXPECT_EQ(Tabs()->count(), 7);
   EXPECT_TRUE(messages.isEmpty()) << MessageTexts().join(QLatin1Char('\n')).toStdString();
 
   // Loading again asks nothing and reads nothing.
   window->JumpToMonth(1);
   EXPECT_TRUE(window->LoadUser());
-  EXPECT_EQ(window->ShownMonth(), 4);
+  EXPECT_EQ(Shown().Month, 4);
   window->JumpToMonth(0);
 
-  window->mnu_JumpPopup();
-  EXPECT_TRUE(window->act_Jump_This_Month->isChecked());
-  EXPECT_FALSE(window->act_Jump_Next_Month->isChecked());
-  EXPECT_FALSE(window->act_Jump_First_Recorded_Month->isEnabled());
-  EXPECT_FALSE(window->act_Jump_Last_Recorded_Month->isEnabled());
+  MonthBar()->mnu_JumpPopup();
+  EXPECT_TRUE(Action("act_Jump_This_Month")->isChecked());
+  EXPECT_FALSE(Action("act_Jump_Next_Month")->isChecked());
+  EXPECT_FALSE(Action("act_Jump_First_Recorded_Month")->isEnabled());
+  EXPECT_FALSE(Action("act_Jump_Last_Recorded_Month")->isEnabled());
 
   // The range of the user record (past twelve months) is applied, and the opening stamps the row.
-  EXPECT_EQ(window->pan_RangeMonth1->text(), QStringLiteral("April 2010"));
-  EXPECT_EQ(window->pan_RangeMonth2->text(), QStringLiteral("March 2011"));
+  EXPECT_EQ(Caption("pan_RangeMonth1")->text(), QStringLiteral("April 2010"));
+  EXPECT_EQ(Caption("pan_RangeMonth2")->text(), QStringLiteral("March 2011"));
   const auto users = Rows(QStringLiteral("User"));
   ASSERT_EQ(users.size(), 1);
   EXPECT_EQ(users[0].value(QStringLiteral("AppVer")).toString(), GetFileVersionText());
@@ -201,23 +236,22 @@ TEST_F(UserWindowTest, JumpMenuFollowsTheShownMonthAndTheRecordedSpan) {
   window->JumpToMonth(2);
   RecordDay(4, 1, 0);
   window->JumpToMonth(1);
-  EXPECT_EQ(window->ShownMonth(), 4);
-  window->mnu_JumpPopup();
-  EXPECT_TRUE(window->act_Jump_Next_Month->isChecked());
-  EXPECT_TRUE(window->act_Jump_First_Recorded_Month->isEnabled());
+  EXPECT_EQ(Shown().Month, 4);
+  MonthBar()->mnu_JumpPopup();
+  EXPECT_TRUE(Action("act_Jump_Next_Month")->isChecked());
+  EXPECT_TRUE(Action("act_Jump_First_Recorded_Month")->isEnabled());
 
-  window->act_Jump_First_Recorded_Month->trigger();
-  EXPECT_EQ(window->ShownYear(), 2011);
-  EXPECT_EQ(window->ShownMonth(), 2);
-  window->mnu_JumpPopup();
+  Action("act_Jump_First_Recorded_Month")->trigger();
+  EXPECT_EQ(Shown().Year, 2011);
+  EXPECT_EQ(Shown().Month, 2);
+  MonthBar()->mnu_JumpPopup();
   // February is both last month and the first recorded month: the earlier item wins.
-  EXPECT_TRUE(window->act_Jump_Last_Month->isChecked());
-  EXPECT_FALSE(window->act_Jump_First_Recorded_Month->isChecked());
+  EXPECT_TRUE(Action("act_Jump_Last_Month")->isChecked());
+  EXPECT_FALSE(Action("act_Jump_First_Recorded_Month")->isChecked());
 
-  window->SetSpinMonth(window->spin_CalMonth, window->pan_CalMonth, 2005, 6);
-  window->CalendarMonthChanged();
-  window->mnu_JumpPopup();
-  for (QAction *action : window->grp_Jump->actions())
+  MonthBar()->CalendarMonthChanged({2005, 6});
+  MonthBar()->mnu_JumpPopup();
+  for (QAction *action : Find<QActionGroup>("grp_Jump")->actions())
     EXPECT_FALSE(action->isChecked()) << action->objectName().toStdString();
 }
 
@@ -236,17 +270,14 @@ TEST_F(UserWindowTest, SpinArrowsStopAtTheEndsWithABeep) {
       {"later from November 2016", 2016, 11, false, Config.MaxMonthIndex, 0},
   };
   for (const auto &c : cases) {
-    window->SetSpinMonth(window->spin_CalMonth, window->pan_CalMonth, c.year, c.month);
-    window->CalendarMonthChanged();
+    MonthBar()->CalendarMonthChanged({c.year, c.month});
     beeps = 0;
-    (c.upArrow ? window->spin_CalMonth->UpButton() : window->spin_CalMonth->DownButton())->click();
+    (c.upArrow ? Spin()->UpButton() : Spin()->DownButton())->click();
     EXPECT_EQ(beeps, c.expectedBeeps) << c.what;
-    EXPECT_EQ(window->spin_CalMonth->Tag(), c.expectedTag) << c.what;
-    int year = 0, month = 0;
-    window->GetSpinMonth(window->spin_CalMonth, year, month);
-    EXPECT_EQ(window->ShownYear(), year) << c.what;
-    EXPECT_EQ(window->ShownMonth(), month) << c.what;
-    EXPECT_EQ(window->pan_CalMonth->text(), MonthCaption(year, month)) << c.what;
+    EXPECT_EQ(Spin()->Tag(), c.expectedTag) << c.what;
+    const TMonth month = SpinMonth(Spin()->Tag());
+    EXPECT_EQ(Shown(), month) << c.what;
+    EXPECT_EQ(Caption()->text(), MonthCaption(month.Year, month.Month)) << c.what;
   }
 }
 
@@ -255,44 +286,44 @@ TEST_F(UserWindowTest, CalendarPanelTakesTheColourOfItsCaptions) {
   window->resize(820, 560);
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.data()));
-  const QImage page = window->page_Control->grab().toImage();
+  const QImage page = Tabs()->grab().toImage();
   // The margin around the grid and the month caption beside its centred text: one colour, so
   // the captions do not stand out as a band on the tab page.
-  const QPoint margin = window->pan_Calendar->mapTo(window->page_Control, QPoint(3, 3));
-  const QPoint caption = window->pan_Calendar->mapTo(window->page_Control, QPoint(12, 12));
+  const QPoint margin = Find("pan_Calendar")->mapTo(Tabs(), QPoint(3, 3));
+  const QPoint caption = Find("pan_Calendar")->mapTo(Tabs(), QPoint(12, 12));
   EXPECT_EQ(page.pixelColor(margin).name().toStdString(), page.pixelColor(caption).name().toStdString());
 }
 
 TEST_F(UserWindowTest, NotesStayWithTheirMonth) {
   ASSERT_TRUE(Open());
-  window->page_Control->setCurrentIndex(1);
-  QTest::keyClicks(window->rich_Notes, QStringLiteral("Call Eva\tabout Tuesday"));
-  window->spin_CalMonth->DownButton()->click();
-  EXPECT_EQ(window->ShownMonth(), 4);
-  EXPECT_TRUE(window->rich_Notes->toPlainText().isEmpty());
-  window->spin_CalMonth->UpButton()->click();
-  EXPECT_EQ(window->rich_Notes->toPlainText(), QStringLiteral("Call Eva\tabout Tuesday"));
+  Tabs()->setCurrentIndex(1);
+  QTest::keyClicks(Notes(), QStringLiteral("Call Eva\tabout Tuesday"));
+  Spin()->DownButton()->click();
+  EXPECT_EQ(Shown().Month, 4);
+  EXPECT_TRUE(Notes()->toPlainText().isEmpty());
+  Spin()->UpButton()->click();
+  EXPECT_EQ(Notes()->toPlainText(), QStringLiteral("Call Eva\tabout Tuesday"));
 
   // Typed again and closed without changing month: the close saves them.
-  window->rich_Notes->setPlainText(QStringLiteral("Second line"));
+  Notes()->setPlainText(QStringLiteral("Second line"));
   Close();
   EXPECT_EQ(MonthRow(QDate(2011, 3, 1)).value(QStringLiteral("Notes")).toString(),
             QStringLiteral("Second line"));
   ASSERT_TRUE(Open());
-  EXPECT_EQ(window->rich_Notes->toPlainText(), QStringLiteral("Second line"));
+  EXPECT_EQ(Notes()->toPlainText(), QStringLiteral("Second line"));
 }
 
 TEST_F(UserWindowTest, NotesHoldAtMostThirtyThousandCharacters) {
   ASSERT_TRUE(Open());
-  window->rich_Notes->setPlainText(QString(Tfrm_User::MaxNotesLength + 5, QLatin1Char('x')));
-  EXPECT_EQ(window->rich_Notes->toPlainText().size(), Tfrm_User::MaxNotesLength);
-  EXPECT_EQ(window->MonthData().Notes.size(), Tfrm_User::MaxNotesLength);
+  Notes()->setPlainText(QString(TNotesTab::MaxNotesLength + 5, QLatin1Char('x')));
+  EXPECT_EQ(Notes()->toPlainText().size(), TNotesTab::MaxNotesLength);
+  EXPECT_EQ(Session().MonthData().Notes.size(), TNotesTab::MaxNotesLength);
 
   // Input in the middle of full notes keeps only what fits and never pushes out the notes' end.
   const auto notes = [](int middle) -> QString {
     return QStringLiteral("a") + QString(middle, QLatin1Char('x')) + QStringLiteral("Z");
   };
-  const int full = Tfrm_User::MaxNotesLength - 2;
+  const int full = TNotesTab::MaxNotesLength - 2;
   const struct {
     const char *what;
     QString before;
@@ -308,18 +339,18 @@ TEST_F(UserWindowTest, NotesHoldAtMostThirtyThousandCharacters) {
        QStringLiteral("a123") + QString(full - 3, QLatin1Char('x')) + QStringLiteral("Z"), 0},
   };
   for (const auto &c : cases) {
-    window->rich_Notes->setPlainText(c.before);
-    QTextCursor cursor = window->rich_Notes->textCursor();
+    Notes()->setPlainText(c.before);
+    QTextCursor cursor = Notes()->textCursor();
     cursor.setPosition(1);
-    window->rich_Notes->setTextCursor(cursor);
+    Notes()->setTextCursor(cursor);
     beeps = 0;
     if (c.typed)
-      QTest::keyClicks(window->rich_Notes, QString::fromLatin1(c.typed));
+      QTest::keyClicks(Notes(), QString::fromLatin1(c.typed));
     else
-      window->rich_Notes->insertPlainText(QString::fromLatin1(c.pasted));
-    EXPECT_EQ(window->rich_Notes->toPlainText().size(), c.after.size()) << c.what;
-    EXPECT_TRUE(window->rich_Notes->toPlainText() == c.after) << c.what;
-    EXPECT_TRUE(window->MonthData().Notes == c.after) << c.what;
+      Notes()->insertPlainText(QString::fromLatin1(c.pasted));
+    EXPECT_EQ(Notes()->toPlainText().size(), c.after.size()) << c.what;
+    EXPECT_TRUE(Notes()->toPlainText() == c.after) << c.what;
+    EXPECT_TRUE(Session().MonthData().Notes == c.after) << c.what;
     EXPECT_EQ(beeps, c.beeps) << c.what;
   }
 }
@@ -397,14 +428,14 @@ TEST_F(UserWindowTest, PartialHourMovesIntoThisMonthThroughItsLink) {
   RecordDay(3, 40, 50);
   RecordDay(4, 0, 45);
   window->JumpToMonth(0);
-  EXPECT_FALSE(window->pan_Calendar2->isHidden());
+  EXPECT_FALSE(Panel("pan_Calendar2")->isHidden());
   EXPECT_TRUE(
-      window->pan_Calendar2->Html().contains(QStringLiteral("0:35 could be transferred to this month.")));
-  EXPECT_TRUE(window->pan_Calendar2->Html().contains(QStringLiteral("href=\"transfer\"")));
+      Panel("pan_Calendar2")->Html().contains(QStringLiteral("0:35 could be transferred to this month.")));
+  EXPECT_TRUE(Panel("pan_Calendar2")->Html().contains(QStringLiteral("href=\"transfer\"")));
 
   // Answered No: nothing moves.
   answer = QMessageBox::No;
-  window->pan_Calendar2AnchorClick(QStringLiteral("transfer"));
+  CalendarTab()->pan_Calendar2AnchorClick(QStringLiteral("transfer"));
   ASSERT_EQ(messages.size(), 1);
   EXPECT_EQ(messages[0].icon, QMessageBox::Question);
   EXPECT_EQ(messages[0].text, TransferQuestion);
@@ -412,20 +443,20 @@ TEST_F(UserWindowTest, PartialHourMovesIntoThisMonthThroughItsLink) {
   EXPECT_TRUE(MonthRow(QDate(2011, 2, 1)).isEmpty());
 
   answer = QMessageBox::Yes;
-  window->pan_Calendar2AnchorClick(QStringLiteral("transfer"));
+  CalendarTab()->pan_Calendar2AnchorClick(QStringLiteral("transfer"));
   EXPECT_EQ(MonthRow(QDate(2011, 2, 1)).value(QStringLiteral("Rollover")).toInt(), -35);
   EXPECT_EQ(MonthRow(QDate(2011, 3, 1)).value(QStringLiteral("Rollover")).toInt(), 35);
-  EXPECT_EQ(window->MonthData().Rollover, 35);
-  const QString panel = window->pan_Calendar2->Html();
+  EXPECT_EQ(Session().MonthData().Rollover, 35);
+  const QString panel = Panel("pan_Calendar2")->Html();
   EXPECT_TRUE(panel.contains(QStringLiteral("0:35 transferred to this month."))) << panel.toStdString();
   EXPECT_FALSE(panel.contains(QStringLiteral("could be transferred"))) << panel.toStdString();
-  EXPECT_TRUE(window->pan_Calendar1->Html().contains(QStringLiteral("0:35")))
-      << window->pan_Calendar1->Html().toStdString();
+  EXPECT_TRUE(Panel("pan_Calendar1")->Html().contains(QStringLiteral("0:35")))
+      << Panel("pan_Calendar1")->Html().toStdString();
 
   window->JumpToMonth(2);
-  EXPECT_TRUE(window->pan_Calendar2->Html().contains(QStringLiteral("0:35 transferred to next month.")));
-  EXPECT_TRUE(window->pan_Calendar1->Html().contains(QStringLiteral("41:00")))
-      << window->pan_Calendar1->Html().toStdString();
+  EXPECT_TRUE(Panel("pan_Calendar2")->Html().contains(QStringLiteral("0:35 transferred to next month.")));
+  EXPECT_TRUE(Panel("pan_Calendar1")->Html().contains(QStringLiteral("41:00")))
+      << Panel("pan_Calendar1")->Html().toStdString();
 }
 
 TEST_F(UserWindowTest, GoalIsSetAndRemovedFromItsPanel) {
@@ -438,28 +469,27 @@ TEST_F(UserWindowTest, GoalIsSetAndRemovedFromItsPanel) {
     goal->spin_Hours->setValue(newGoal);
     return int(QDialog::Accepted);
   });
-  window->pan_Calendar3AnchorClick(QStringLiteral("goal"));
+  CalendarTab()->pan_Calendar3AnchorClick(QStringLiteral("goal"));
   EXPECT_EQ(shownGoal, 0);
   EXPECT_EQ(MonthRow(QDate(2011, 3, 1)).value(QStringLiteral("Goal")).toInt(), 70);
-  EXPECT_TRUE(window->pan_Calendar3->Html().contains(QStringLiteral("Your goal is 70:00.")));
-  EXPECT_TRUE(window->pan_Calendar3->Html().contains(QStringLiteral("You need 17:30 to reach your goal.")));
+  EXPECT_TRUE(Panel("pan_Calendar3")->Html().contains(QStringLiteral("Your goal is 70:00.")));
+  EXPECT_TRUE(Panel("pan_Calendar3")->Html().contains(QStringLiteral("You need 17:30 to reach your goal.")));
 
   newGoal = 0;
-  window->pan_Calendar3AnchorClick(QStringLiteral("goal"));
+  CalendarTab()->pan_Calendar3AnchorClick(QStringLiteral("goal"));
   EXPECT_EQ(shownGoal, 70);
-  EXPECT_EQ(window->MonthData().Goal, 0);
-  EXPECT_EQ(window->pan_Calendar3->Html(),
+  EXPECT_EQ(Session().MonthData().Goal, 0);
+  EXPECT_EQ(Panel("pan_Calendar3")->Html(),
             QStringLiteral("<b><u>Time Goal:</u></b><br><br><a href=\"goal\">Set Goal</a>"));
   // A cancelled dialog changes nothing.
   onDialog = [](QDialog &) { return int(QDialog::Rejected); };
-  window->pan_Calendar3AnchorClick(QStringLiteral("goal"));
-  EXPECT_EQ(window->MonthData().Goal, 0);
+  CalendarTab()->pan_Calendar3AnchorClick(QStringLiteral("goal"));
+  EXPECT_EQ(Session().MonthData().Goal, 0);
 }
 
 TEST_F(UserWindowTest, MonthPickerOpensOnTheSpinMonthAndStoresTheChoice) {
   ASSERT_TRUE(Open());
-  window->SetSpinMonth(window->spin_CalMonth, window->pan_CalMonth, 2010, 3);
-  window->CalendarMonthChanged();
+  MonthBar()->CalendarMonthChanged({2010, 3});
   QString shownMonth, shownYear;
   Answer<Tfrm_SelectMonth>([&](Tfrm_SelectMonth *picker) {
     shownMonth = picker->cmb_Month->currentText();
@@ -468,22 +498,22 @@ TEST_F(UserWindowTest, MonthPickerOpensOnTheSpinMonthAndStoresTheChoice) {
     picker->cmb_Year->setCurrentIndex(0);
     return int(QDialog::Accepted);
   });
-  window->pan_CalMonthClick();
+  MonthBar()->pan_CalMonthClick();
   EXPECT_EQ(shownMonth, QStringLiteral("March"));
   EXPECT_EQ(shownYear, QStringLiteral("2010"));
-  EXPECT_EQ(window->spin_CalMonth->Tag(), 11);
-  EXPECT_EQ(window->ShownYear(), 1970);
-  EXPECT_EQ(window->ShownMonth(), 12);
-  EXPECT_EQ(window->pan_CalMonth->text(), QStringLiteral("December 1970"));
+  EXPECT_EQ(Spin()->Tag(), 11);
+  EXPECT_EQ(Shown().Year, 1970);
+  EXPECT_EQ(Shown().Month, 12);
+  EXPECT_EQ(Caption()->text(), QStringLiteral("December 1970"));
 
   onDialog = [](QDialog &) { return int(QDialog::Rejected); };
-  window->pan_CalMonthClick();
-  EXPECT_EQ(window->spin_CalMonth->Tag(), 11);
+  MonthBar()->pan_CalMonthClick();
+  EXPECT_EQ(Spin()->Tag(), 11);
 }
 
 TEST_F(UserWindowTest, ManageStudiesAddsExpandsCollapsesAndHides) {
   ASSERT_TRUE(Open());
-  THtmlTree *tree = window->tree_ManageStudies;
+  THtmlTree *tree = ManageTree();
   ASSERT_EQ(tree->topLevelItemCount(), 1);
   QTreeWidgetItem *addNode = tree->topLevelItem(0);
   EXPECT_EQ(THtmlTree::NodeText(addNode), QStringLiteral("<a href=\"add\"><b>New Study...</b></a>"));
@@ -499,26 +529,26 @@ TEST_F(UserWindowTest, ManageStudiesAddsExpandsCollapsesAndHides) {
   });
   for (const char *name : {"  Eva Lund ", "Bo Ek"}) {
     nameToType = QString::fromLatin1(name);
-    window->tree_ManageStudiesAnchorClick(addNode, QStringLiteral("add"));
+    ManageTab()->tree_ManageStudiesAnchorClick(addNode, QStringLiteral("add"));
     EXPECT_EQ(caption, QStringLiteral("Add New Study"));
   }
   ASSERT_EQ(tree->topLevelItemCount(), 3);
-  ASSERT_EQ(window->StudyData().Count, 2);
-  EXPECT_EQ(window->StudyData().Studies[1].Name, QStringLiteral("Eva Lund"));
-  const int evaId = window->StudyData().Studies[1].ID;
+  ASSERT_EQ(Session().StudyData().Count, 2);
+  EXPECT_EQ(Session().StudyData().Studies[1].Name, QStringLiteral("Eva Lund"));
+  const int evaId = Session().StudyData().Studies[1].ID;
   EXPECT_GT(evaId, 0);
   EXPECT_EQ(Rows(QStringLiteral("Studies")).size(), 2);
 
   // Adding a taken name is refused and nothing is added.
   nameToType = QStringLiteral("Bo Ek");
-  window->tree_ManageStudiesAnchorClick(addNode, QStringLiteral("add"));
-  EXPECT_EQ(window->StudyData().Count, 2);
+  ManageTab()->tree_ManageStudiesAnchorClick(addNode, QStringLiteral("add"));
+  EXPECT_EQ(Session().StudyData().Count, 2);
   EXPECT_EQ(messages.size(), 1);
 
   // Eva studied on two days; the list of the fresh tree shows them newest first.
   RecordDay(3, 1, 0, QString::number(evaId) + QLatin1Char('|'));
   RecordDay(9, 1, 0, QString::number(evaId) + QLatin1Char('|'));
-  window->FillManageTree();
+  ManageTab()->FillManageTree();
   QTreeWidgetItem *eva = tree->topLevelItem(1);
   QTreeWidgetItem *bo = tree->topLevelItem(2);
   ASSERT_TRUE(StripTags(THtmlTree::NodeText(eva)) == QStringLiteral("Eva Lund"));
@@ -530,7 +560,11 @@ TEST_F(UserWindowTest, ManageStudiesAddsExpandsCollapsesAndHides) {
   tree->collapseItem(eva);
   ASSERT_EQ(eva->childCount(), 1);
   EXPECT_TRUE(THtmlTree::NodeText(eva->child(0)).isEmpty());
+  // A day saved refills the tree, as the day dialog's OK does.
   RecordDay(9, 0, 0);
+  eva = tree->topLevelItem(1);
+  bo = tree->topLevelItem(2);
+  ASSERT_TRUE(StripTags(THtmlTree::NodeText(eva)) == QStringLiteral("Eva Lund"));
   tree->expandItem(eva);
   EXPECT_EQ(eva->childCount(), 1);
   tree->expandItem(bo);
@@ -545,7 +579,7 @@ TEST_F(UserWindowTest, ManageStudiesAddsExpandsCollapsesAndHides) {
     study->cmd_OK->click();
     return study->result();
   });
-  window->tree_ManageStudiesAnchorClick(bo, QStringLiteral("edit"));
+  ManageTab()->tree_ManageStudiesAnchorClick(bo, QStringLiteral("edit"));
   EXPECT_EQ(caption, QStringLiteral("Change Study Details"));
   EXPECT_EQ(tree->topLevelItemCount(), 2);
   const auto rows =
@@ -555,13 +589,13 @@ TEST_F(UserWindowTest, ManageStudiesAddsExpandsCollapsesAndHides) {
 
   // Listed again, grey, while hidden studies are shown.
   Config.ShowDeleted = true;
-  window->FillManageTree();
+  ManageTab()->FillManageTree();
   ASSERT_EQ(tree->topLevelItemCount(), 3);
 }
 
 TEST_F(UserWindowTest, ANewStudyThatCannotBeWrittenIsDroppedAndClosesTheWindow) {
   ASSERT_TRUE(Open());
-  THtmlTree *tree = window->tree_ManageStudies;
+  THtmlTree *tree = ManageTree();
   // The table opens, but refuses every new row, as a full disk would.
   ExecOn(QStringLiteral("Studies"),
          QStringLiteral("CREATE TRIGGER Refuse BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'full'); END"),
@@ -571,9 +605,9 @@ TEST_F(UserWindowTest, ANewStudyThatCannotBeWrittenIsDroppedAndClosesTheWindow) 
     study->cmd_OK->click();
     return study->result();
   });
-  window->tree_ManageStudiesAnchorClick(tree->topLevelItem(0), QStringLiteral("add"));
+  ManageTab()->tree_ManageStudiesAnchorClick(tree->topLevelItem(0), QStringLiteral("add"));
   EXPECT_EQ(dialogsShown, 1);
-  EXPECT_EQ(window->StudyData().Count, 0);
+  EXPECT_EQ(Session().StudyData().Count, 0);
   EXPECT_EQ(tree->topLevelItemCount(), 1);
   EXPECT_TRUE(window->Failed());
   ASSERT_EQ(messages.size(), 1);
@@ -633,13 +667,13 @@ TEST_F(UserWindowTest, ChangingTabSwapsTheToolbars) {
     bool displayEnabled;
   } cases[] = {{5, true, true}, {6, true, false}, {4, false, false}, {0, false, false}, {5, true, true}};
   for (const auto &c : cases) {
-    window->page_Control->setCurrentIndex(c.page);
-    EXPECT_EQ(window->toolbar_Range->isHidden(), !c.rangeBar) << c.page;
-    EXPECT_EQ(window->toolbar_Month->isHidden(), c.rangeBar) << c.page;
+    Tabs()->setCurrentIndex(c.page);
+    EXPECT_EQ(RangeBar()->isHidden(), !c.rangeBar) << c.page;
+    EXPECT_EQ(MonthBar()->isHidden(), c.rangeBar) << c.page;
     if (c.rangeBar) {
-      EXPECT_EQ(window->mnu_Display->isEnabled(), c.displayEnabled) << c.page;
-      EXPECT_EQ(window->mnu_Group->isEnabled(), c.displayEnabled) << c.page;
-      EXPECT_TRUE(window->mnu_Range->isEnabled()) << c.page;
+      EXPECT_EQ(Find<QMenu>("mnu_Display")->isEnabled(), c.displayEnabled) << c.page;
+      EXPECT_EQ(Find<QMenu>("mnu_Group")->isEnabled(), c.displayEnabled) << c.page;
+      EXPECT_TRUE(Find<QMenu>("mnu_Range")->isEnabled()) << c.page;
     }
   }
 }
@@ -659,49 +693,205 @@ TEST_F(UserWindowTest, RangeEndsNeverPassEachOtherAndSpanAtMost240Months) {
       {"exactly 240 months", 100, 339, false, 100, 339, 0},
   };
   for (const auto &c : cases) {
-    window->spin_RangeMonth1->SetTag(c.from);
-    window->spin_RangeMonth2->SetTag(c.to);
+    // The end that stays where it is, with the other on the same month.
+    const int kept = c.movedFrom ? c.to : c.from;
+    Session().SetRangeFirst(SpinMonth(0));
+    Session().SetRangeLast(SpinMonth(kept));
+    Session().SetRangeFirst(SpinMonth(kept));
     beeps = 0;
-    c.movedFrom ? window->RangeFromChanged() : window->RangeToChanged();
-    EXPECT_EQ(window->spin_RangeMonth1->Tag(), c.expectedFrom) << c.what;
-    EXPECT_EQ(window->spin_RangeMonth2->Tag(), c.expectedTo) << c.what;
+    if (c.movedFrom)
+      RangeBar()->RangeFromChanged(SpinMonth(c.from));
+    else
+      RangeBar()->RangeToChanged(SpinMonth(c.to));
+    EXPECT_EQ(Spin("spin_RangeMonth1")->Tag(), c.expectedFrom) << c.what;
+    EXPECT_EQ(Spin("spin_RangeMonth2")->Tag(), c.expectedTo) << c.what;
     EXPECT_EQ(beeps, c.expectedBeeps) << c.what;
-    int year = 0, month = 0;
-    window->GetSpinMonth(window->spin_RangeMonth2, year, month);
-    EXPECT_EQ(window->pan_RangeMonth2->text(), MonthCaption(year, month)) << c.what;
+    const TMonth last = SpinMonth(Spin("spin_RangeMonth2")->Tag());
+    EXPECT_EQ(Caption("pan_RangeMonth2")->text(), MonthCaption(last.Year, last.Month)) << c.what;
+    EXPECT_EQ(Session().Range(), (TMonthRange{SpinMonth(c.expectedFrom), SpinMonth(c.expectedTo)})) << c.what;
   }
 }
 
 TEST_F(UserWindowTest, AClickedDayIsEditedSavedAndShown) {
   ASSERT_TRUE(Open());
+  window->resize(820, 560);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.data()));
   QString caption;
   Answer<Tfrm_Day>([&](Tfrm_Day *day) {
     caption = day->windowTitle();
     day->spin_Magazines->setValue(3);
     return int(QDialog::Accepted);
   });
-  TCalendarDay *cell = window->Calendar().CellOfDay(12);
+  TCalendarDay *cell = CalendarTab()->Calendar().CellOfDay(12);
   ASSERT_NE(cell, nullptr);
-  window->EditDay(cell);
+  CalendarTab()->EditDay(cell);
   EXPECT_TRUE(caption.endsWith(QStringLiteral(" (Ann)"))) << caption.toStdString();
-  EXPECT_EQ(window->DayData().Days[12].Magazines, 3);
+  EXPECT_EQ(Session().DayData().Days[12].Magazines, 3);
   const auto rows = Rows(QStringLiteral("Days"), QStringLiteral(" WHERE Date = ?1"), {QDate(2011, 3, 12)});
   ASSERT_EQ(rows.size(), 1);
   EXPECT_EQ(rows[0].value(QStringLiteral("Magazines")).toInt(), 3);
-  EXPECT_TRUE(window->pan_Calendar1->Html().contains(QStringLiteral("3 Magazines")));
+  EXPECT_TRUE(Panel("pan_Calendar1")->Html().contains(QStringLiteral("3 Magazines")));
+  // The cell shows the day as saved.
+  EXPECT_EQ(cell->toolTip(), QStringLiteral("Magazines = 3"));
 }
 
 TEST_F(UserWindowTest, FailAndCloseReleasesTheWindowAfterTheEvent) {
   ASSERT_TRUE(Open());
-  window->rich_Notes->setPlainText(QStringLiteral("never saved"));
-  window->FailAndClose();
+  Notes()->setPlainText(QStringLiteral("never saved"));
+  Session().FailAndClose();
   EXPECT_TRUE(window->Failed());
   ASSERT_FALSE(window.isNull()); // still there until the event loop runs
-  window->SaveMonth();
+  EXPECT_FALSE(window->saveNotes());
   QTest::qWait(0);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(window.isNull());
   EXPECT_TRUE(MonthRow(QDate(2011, 3, 1)).isEmpty());
+}
+
+// Moves a table file aside and leaves a folder in its place, which no table opens from.
+class TTableAway {
+public:
+  explicit TTableAway(const QString &file) : m_file(file) {
+    EXPECT_TRUE(QFile::rename(m_file, m_file + QStringLiteral(".away")));
+    EXPECT_TRUE(QDir().mkdir(m_file));
+  }
+  ~TTableAway() {
+    QDir().rmdir(m_file);
+    QFile::rename(m_file + QStringLiteral(".away"), m_file);
+  }
+
+private:
+  QString m_file;
+};
+
+// A study save that fails while the day dialog is open fails the user; the window, and the
+// calendar cell the dialog was opened from, stay until the dialog has returned.
+TEST_F(UserWindowTest, AStudyFailingInsideTheDayDialogFreesNothingTheDialogUses) {
+  ASSERT_TRUE(Open());
+  ExecOn(QStringLiteral("Studies"),
+         QStringLiteral("CREATE TRIGGER Refuse BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'full'); END"),
+         {});
+  TCalendarTab *tab = CalendarTab();
+  const QPointer<TCalendarDay> cell = tab->Calendar().CellOfDay(12);
+  ASSERT_FALSE(cell.isNull());
+  bool aliveInside = false;
+  onDialog = [&](QDialog &shown) {
+    if (auto *study = qobject_cast<Tfrm_Study *>(&shown)) {
+      study->txt_Name->setText(QStringLiteral("Eva Lund"));
+      study->cmd_OK->click();
+      return study->result();
+    }
+    auto *day = qobject_cast<Tfrm_Day *>(&shown);
+    if (!day)
+      return int(QDialog::Rejected);
+    day->spin_Magazines->setValue(4);
+    emit day->tree_Studies->anchorClicked(day->tree_Studies->topLevelItem(0), QStringLiteral("add"));
+    // Whatever the failure queued runs now, inside the dialog.
+    QTest::qWait(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    aliveInside = !window.isNull() && !cell.isNull() && cell->Day == 12;
+    return int(QDialog::Accepted);
+  };
+  tab->EditDay(cell.data());
+  EXPECT_TRUE(aliveInside);
+  ASSERT_FALSE(window.isNull());
+  EXPECT_TRUE(window->Failed());
+  EXPECT_EQ(Session().StudyData().Count, 0);
+  EXPECT_TRUE(Rows(QStringLiteral("Days")).isEmpty()) << "a failed user saves no day";
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Unable to write to the table")));
+  QTest::qWait(0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window.isNull()) << "the window goes once the dialog has returned";
+}
+
+TEST_F(UserWindowTest, AGoalIsSetForTheMonthItsDialogWasOpenedFor) {
+  ASSERT_TRUE(Open());
+  Answer<Tfrm_Goal>([&](Tfrm_Goal *goal) {
+    goal->spin_Hours->setValue(40);
+    // A month change handled while the dialog is up, as a click queued during a stall is.
+    MonthBar()->spin_CalMonthBottomClick();
+    return int(QDialog::Accepted);
+  });
+  CalendarTab()->pan_Calendar3AnchorClick(QStringLiteral("goal"));
+  EXPECT_EQ(Shown(), (TMonth{2011, 4}));
+  EXPECT_EQ(MonthRow(QDate(2011, 3, 1)).value(QStringLiteral("Goal")).toInt(), 40);
+  EXPECT_TRUE(MonthRow(QDate(2011, 4, 1)).isEmpty());
+  EXPECT_EQ(Session().MonthData().Goal, 0) << "April keeps its own goal";
+  window->JumpToMonth(0);
+  EXPECT_TRUE(Panel("pan_Calendar3")->Html().contains(QStringLiteral("Your goal is 40:00.")));
+}
+
+TEST_F(UserWindowTest, TheMonthSpinNeverRunsAheadOfTheCalendar) {
+  ASSERT_TRUE(Open());
+  {
+    // The month being left cannot be stored, so the change fails.
+    const TTableAway away(TablePath(QStringLiteral("Months")));
+    Spin()->DownButton()->click();
+    EXPECT_TRUE(window->Failed());
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(Shown(), (TMonth{2011, 3}));
+    EXPECT_EQ(SpinMonth(Spin()->Tag()), Shown());
+    EXPECT_EQ(Caption()->text(), QStringLiteral("March 2011"));
+    // Nothing moves any more, the spin included.
+    Spin()->DownButton()->click();
+    EXPECT_EQ(SpinMonth(Spin()->Tag()), Shown());
+  }
+}
+
+TEST_F(UserWindowTest, TypedNotesAreStoredSoonAfterTypingStops) {
+  ASSERT_TRUE(Open());
+  Tabs()->setCurrentIndex(1);
+  QTest::keyClicks(Notes(), QStringLiteral("Ring the Bergs"));
+  EXPECT_TRUE(MonthRow(QDate(2011, 3, 1)).value(QStringLiteral("Notes")).toString().isEmpty());
+  QTest::qWait(TNotesTab::SaveDelayMs + 500);
+  EXPECT_EQ(MonthRow(QDate(2011, 3, 1)).value(QStringLiteral("Notes")).toString(),
+            QStringLiteral("Ring the Bergs"));
+
+  // And at once when the main window asks (quitting, the session manager's commit).
+  Notes()->setPlainText(QStringLiteral("Ring the Lees"));
+  EXPECT_TRUE(window->saveNotes());
+  EXPECT_EQ(MonthRow(QDate(2011, 3, 1)).value(QStringLiteral("Notes")).toString(),
+            QStringLiteral("Ring the Lees"));
+}
+
+TEST_F(UserWindowTest, SaveNotesReportsAFailure) {
+  ASSERT_TRUE(Open());
+  Notes()->setPlainText(QStringLiteral("Kept only in the window"));
+  const TTableAway away(TablePath(QStringLiteral("Months")));
+  messages.clear();
+  EXPECT_FALSE(window->saveNotes());
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Unable to open the table")))
+      << messages[0].text.toStdString();
+  EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
+}
+
+TEST_F(UserWindowTest, NotesFailingAtCloseAreReported) {
+  ASSERT_TRUE(Open());
+  Notes()->setPlainText(QStringLiteral("Kept only in the window"));
+  const TTableAway away(TablePath(QStringLiteral("Months")));
+  messages.clear();
+  window->close();
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Unable to open the table")))
+      << messages[0].text.toStdString();
+}
+
+TEST_F(UserWindowTest, StoredNotesLongerThanTheLimitAreNeverCutByViewing) {
+  ASSERT_TRUE(Open());
+  Close();
+  const QString longNotes = QString(TNotesTab::MaxNotesLength + 1234, QLatin1Char('n'));
+  ExecOn(QStringLiteral("Months"),
+         QStringLiteral("INSERT INTO %1 (Date, Rollover, Notes, Goal, Modified) VALUES (?1, 0, ?2, 0, ?3)"),
+         {QDate(2011, 2, 1), longNotes, QStringLiteral("2011-02-01 00:00:00")});
+  ASSERT_TRUE(Open());
+  window->JumpToMonth(2);
+  EXPECT_EQ(Notes()->toPlainText().size(), longNotes.size());
+  window->JumpToMonth(0);
+  Close();
+  EXPECT_EQ(MonthRow(QDate(2011, 2, 1)).value(QStringLiteral("Notes")).toString().size(), longNotes.size());
 }
 
 } // namespace

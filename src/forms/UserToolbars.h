@@ -1,0 +1,100 @@
+#pragma once
+
+#include "Month.h"
+
+#include <QToolBar>
+#include <optional>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QToolButton;
+class TCaptionPanel;
+class TMonthSpin;
+class TUserSession;
+
+// The controls of one toolbar month: the label, the sunken bold caption and the spin arrows.
+struct TMonthControls {
+  QLabel *Label = nullptr;
+  TCaptionPanel *Panel = nullptr;
+  TMonthSpin *Spin = nullptr;
+
+  void Add(QToolBar *bar, const QString &labelText, const QString &labelName, const QString &panelName,
+           const QString &spinName);
+  TMonth Month() const;
+  // The spin carries the month and its caption names it.
+  void Show(const TMonth &month);
+  // The month one step away, or nothing at the spin's end (it beeps).
+  std::optional<TMonth> Step(bool later);
+  // The month the person picks in the Select Month dialog, or nothing.
+  std::optional<TMonth> Pick(QWidget *owner) const;
+  // Fixed sizes that fit the longest month name in the bold font.
+  void Size(const QFontMetrics &bold, int height);
+};
+
+// The month toolbar of a user window: Jump To and the shown month. The spin and its caption only
+// follow the session's shown month, so they can never run ahead of the calendar.
+class TMonthToolbar : public QToolBar {
+  Q_OBJECT
+public:
+  TMonthToolbar(TUserSession &session, QWidget *parent);
+
+  // Jump kinds: 0 this month, 1 next month, 2 last month, 3 first recorded month, 4 last
+  // recorded month.
+  void JumpToMonth(int kind);
+  // Shows the month the arrows or the caption chose.
+  void CalendarMonthChanged(const TMonth &month);
+  void SizePanels(const QFontMetrics &bold, int height);
+
+  void mnu_JumpPopup();
+  void spin_CalMonthTopClick();
+  void spin_CalMonthBottomClick();
+  void pan_CalMonthClick();
+
+private:
+  TUserSession &m_session;
+  QToolButton *cmd_Jump;
+  QMenu *mnu_Jump;
+  QActionGroup *grp_Jump;
+  QAction *act_Jump_This_Month;
+  QAction *act_Jump_Last_Month;
+  QAction *act_Jump_Next_Month;
+  QAction *act_Jump_First_Recorded_Month;
+  QAction *act_Jump_Last_Recorded_Month;
+  TMonthControls m_month;
+};
+
+// The range toolbar of a user window: Display, Group and Range menus and the two ends of the
+// range, which follow the session's range.
+class TRangeToolbar : public QToolBar {
+  Q_OBJECT
+public:
+  TRangeToolbar(TUserSession &session, QWidget *parent);
+
+  // Display and Group belong to the chart only.
+  void SetChartMenusEnabled(bool enabled);
+  void SizePanels(const QFontMetrics &bold, int height);
+
+  void RangeFromChanged(const TMonth &month);
+  void RangeToChanged(const TMonth &month);
+  void spin_RangeMonth1TopClick();
+  void spin_RangeMonth1BottomClick();
+  void pan_RangeMonth1Click();
+  void spin_RangeMonth2TopClick();
+  void spin_RangeMonth2BottomClick();
+  void pan_RangeMonth2Click();
+
+private:
+  void ShowRange();
+
+  TUserSession &m_session;
+  QToolButton *cmd_Display;
+  QToolButton *cmd_Group;
+  QToolButton *cmd_Range;
+  QMenu *mnu_Display;
+  QMenu *mnu_Group;
+  QMenu *mnu_Range;
+  TMonthControls m_first;
+  TMonthControls m_last;
+};
