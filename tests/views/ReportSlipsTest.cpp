@@ -50,6 +50,28 @@ TServiceReportMonth ActiveDays(TMonth month, int count) {
   return MonthWith(month, days);
 }
 
+TEST(SlipLayout, PositionsAndFontsRoundAtTheFormsOwnSize) {
+  // The fractions are single precision: 0.42 of 975 is a hair under 409.5 and gives 409, where
+  // double precision would make it an exact half and give 410.
+  struct Case {
+    TSlipForm form;
+    char what; // 'x' column, 'y' row, 'f' font pixels
+    int index, expected;
+  } cases[] = {
+      {TSlipForm::ServiceReport2013, 'y', 5, 409}, {TSlipForm::ServiceReport2013, 'x', 2, 1322},
+      {TSlipForm::ServiceReport2013, 'x', 3, 99},  {TSlipForm::ServiceReport2013, 'y', 1, 39},
+      {TSlipForm::ServiceReport2015, 'y', 4, 409}, {TSlipForm::StudyReport1979, 'y', 4, 335},
+      {TSlipForm::ServiceReport2013, 'f', 1, 37},  {TSlipForm::ServiceReport2013, 'f', 2, 27},
+      {TSlipForm::StudyReport1979, 'f', 2, 61},
+  };
+  for (const Case &c : cases) {
+    const int got = c.what == 'x'   ? SlipColumnX(c.form, c.index)
+                    : c.what == 'y' ? SlipRowY(c.form, c.index)
+                                    : SlipFontPixels(c.form, c.index);
+    EXPECT_EQ(got, c.expected) << int(c.form) << " " << c.what << c.index;
+  }
+}
+
 TEST(ServiceReportSlip, FormFollowsTheMonthAndTheSetting) {
   const TConfigOverride config;
   struct Case {
