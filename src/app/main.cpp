@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include "CrashReporter.h"
+#include "Log.h"
 #include "ShutdownSignals.h"
 #include "SingleInstance.h"
 
@@ -14,6 +15,8 @@ int main(int argc, char *argv[]) {
   QApplication::setOrganizationName(QString());
   QApplication::setQuitOnLastWindowClosed(true);
   InstallTerminateHandler();
+  // The latest log lines go into a crash report.
+  InstallLogRecorder();
 
   // A second copy hands over to the first and shows nothing.
   TSingleInstance instance;

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "Folders.h"
+#include "Log.h"
 #include "Maker.h"
 #include "MessageBox.h"
 #include "Version.h"
@@ -90,6 +91,11 @@ QString BuildBugReport(const QString &headline, const QString &details) {
         .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     report += body + QStringLiteral("\r\n");
   }
+  // What the program logged before the failure (the store's engine messages among it).
+  const QStringList log = RecentLogLines();
+  if (!log.isEmpty())
+    report +=
+        QStringLiteral("\r\nrecent log:\r\n") + log.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
   return report;
 }
 

@@ -53,20 +53,6 @@ bool PictureLibraryLoaded() {
   return PictureLibraryFlag();
 }
 
-void RegisterFontSubstitutes() {
-  static bool done = false;
-  if (done)
-    return;
-  done = true;
-  const QStringList sans = {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
-                            QStringLiteral("Noto Sans"), QStringLiteral("Arial")};
-  QFont::insertSubstitutions(QStringLiteral("Tahoma"), sans);
-  QFont::insertSubstitutions(QStringLiteral("Verdana"), sans);
-  QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), sans);
-  // The check mark of the slips is drawn as U+2714, which DejaVu Sans has.
-  QFont::insertSubstitutions(QStringLiteral("Wingdings"), {QStringLiteral("DejaVu Sans")});
-}
-
 QIcon ProgramIcon(const char *name) {
   EnsureProgramResources();
   const QString key = QString::fromLatin1(name);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GuiGeneral.h" // RegisterFontSubstitutes
+
 #include <QIcon>
 #include <QPixmap>
 #include <QSize>
@@ -17,9 +19,6 @@ void EnsureProgramResources();
 // holds it; false when none does, and the slips then have no background picture.
 bool RegisterPictureLibrary(const QStringList &folders);
 bool PictureLibraryLoaded();
-
-// Maps the fonts the program's forms are designed in onto fonts the system has.
-void RegisterFontSubstitutes();
 
 // The icon of one of the program's pictures: "_ICO_PEOPLE", "_ICO_NEW", "_ICO_WARN", "_ICO_LOCK",
 // "_ICO_APP", or a toolbar image index 0 to 18.

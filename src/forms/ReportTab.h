@@ -1,23 +1,44 @@
 #pragma once
 
+#include <QImage>
+#include <QStringList>
 #include <QWidget>
 
-class QLabel;
 class QTabBar;
+class TSlipPanel;
+class TSlipPicture;
+class TUserSession;
 
-// A slip tab (Service Report, Study Report): the slip picture above its tab strip. The slips are
-// drawn here once they exist; for now the tab holds its controls.
+// A slip tab (Service Report, Study Report): the month's slip centred and scaled to fit, above its
+// strip of page tabs ("Page 1", ...) or study tabs (by name), the strip shown only when it has more
+// than one tab. The slip is drawn at the form's own size whenever the month, a record or the
+// settings change, and again for the tab chosen.
 class TReportTab : public QWidget {
   Q_OBJECT
 public:
-  // prefix names the controls: "ServiceReport" gives tab_, pan_, img_ and tabset_ServiceReport.
-  TReportTab(const QString &prefix, QWidget *parent);
+  enum class TKind { ServiceReport, StudyReport };
+  // The controls are named after the kind: tab_, pan_, img_ and tabset_ServiceReport (or
+  // StudyReport).
+  TReportTab(TKind kind, TUserSession &session, QWidget *parent);
 
-  // Selects the strip's tab with the caption, if there is one.
+  // Rebuilds the tabs for the shown month and draws the first. The month totals must be current:
+  // the calendar tab works them out first.
+  void Refresh();
+  // Draws the slip of the chosen tab.
+  void DrawReport();
+  // Chooses the strip's tab with the caption, if there is one, and draws its slip.
   void SelectTab(const QString &caption);
+  // Chooses a tab by its index (printing walks through them) and draws its slip.
+  void SetCurrentTab(int index);
+  int CurrentTab() const;
+  QStringList TabCaptions() const;
+
+  // The slip drawn last, at the form's own size: what is copied and printed.
+  const QImage &Picture() const;
 
 private:
-  QWidget *m_panel;
-  QLabel *m_image;
-  QTabBar *m_tabs;
+  TKind m_kind;
+  TUserSession &m_session;
+  TSlipPanel *m_panel;
+  QStringList m_captions;
 };

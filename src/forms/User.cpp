@@ -66,8 +66,8 @@ void Tfrm_User::FormCreate() {
 
   tab_Calendar = new TCalendarTab(*m_session, *m_studies, page_Control);
   tab_Notes = new TNotesTab(*m_session, page_Control);
-  tab_ServiceReport = new TReportTab(QStringLiteral("ServiceReport"), page_Control);
-  tab_StudyReport = new TReportTab(QStringLiteral("StudyReport"), page_Control);
+  tab_ServiceReport = new TReportTab(TReportTab::TKind::ServiceReport, *m_session, page_Control);
+  tab_StudyReport = new TReportTab(TReportTab::TKind::StudyReport, *m_session, page_Control);
   tab_ManageStudies = new TManageStudiesTab(*m_session, *m_studies, page_Control);
   tab_Chart = new TChartTab(*m_session, page_Control);
   tab_Review = new TReviewTab(*m_session, page_Control);
@@ -216,7 +216,10 @@ void Tfrm_User::LoadMonth() {
 }
 
 void Tfrm_User::RefreshMonthViews() {
+  // The calendar's panels work out the month totals the slips are drawn from.
   tab_Calendar->RefreshMonthViews();
+  tab_ServiceReport->Refresh();
+  tab_StudyReport->Refresh();
 }
 
 void Tfrm_User::RefreshRangeViews() {

@@ -3,8 +3,10 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QColor>
+#include <QFont>
 #include <QLineEdit>
 #include <QPalette>
+#include <QStringList>
 #include <QTextEdit>
 
 namespace {
@@ -32,7 +34,9 @@ bool IsKeyDown(Qt::Key key) {
   }
 }
 
-void SetKeyStateForTesting(std::function<Qt::KeyboardModifiers()> modifiers) { KeyState() = std::move(modifiers); }
+void SetKeyStateForTesting(std::function<Qt::KeyboardModifiers()> modifiers) {
+  KeyState() = std::move(modifiers);
+}
 
 void SelectAllText(QWidget *edit) {
   if (auto *line = qobject_cast<QLineEdit *>(edit))
@@ -50,7 +54,9 @@ void ShowProgress(const QString &text) {
     ProgressSink()(text);
 }
 
-void SetProgressSink(std::function<void(const QString &)> sink) { ProgressSink() = std::move(sink); }
+void SetProgressSink(std::function<void(const QString &)> sink) {
+  ProgressSink() = std::move(sink);
+}
 
 QString ColorToHtml(const QColor &color) {
   return QStringLiteral("%1%2%3")
@@ -64,4 +70,18 @@ QString StudyColorHtml(bool hidden) {
   const QPalette pal = QApplication::palette();
   return ColorToHtml(hidden ? pal.color(QPalette::Disabled, QPalette::WindowText)
                             : pal.color(QPalette::Active, QPalette::WindowText));
+}
+
+void RegisterFontSubstitutes() {
+  static bool done = false;
+  if (done)
+    return;
+  done = true;
+  const QStringList sans = {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
+                            QStringLiteral("Noto Sans"), QStringLiteral("Arial")};
+  QFont::insertSubstitutions(QStringLiteral("Tahoma"), sans);
+  QFont::insertSubstitutions(QStringLiteral("Verdana"), sans);
+  QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), sans);
+  // The check mark of the slips is drawn as U+2714, which DejaVu Sans has.
+  QFont::insertSubstitutions(QStringLiteral("Wingdings"), {QStringLiteral("DejaVu Sans")});
 }

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <Qt>
-
 #include <functional>
 
 class QWidget;
@@ -28,3 +27,6 @@ void SetProgressSink(std::function<void(const QString &)> sink);
 QString ColorToHtml(const QColor &color);
 // Grey text for a hidden study, the window text colour otherwise.
 QString StudyColorHtml(bool hidden);
+
+// Maps the fonts the program's windows and slips are designed in onto fonts the system has.
+void RegisterFontSubstitutes();

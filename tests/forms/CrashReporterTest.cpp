@@ -1,6 +1,7 @@
 #include "CrashReporter.h"
 
 #include "ConfigClass.h"
+#include "Log.h"
 #include "MessageBox.h"
 #include "TestSupport.h"
 
@@ -163,4 +164,15 @@ TEST_F(CrashReporter, AFrozenInterfaceIsWrittenToTheReport) {
   EXPECT_TRUE(ReadTestFile(ReportPath()).contains("The application seems to be frozen."));
   QTest::qWait(100); // answering again ends the freeze; nothing more is reported
   EXPECT_EQ(watchdog.FreezesReported(), 1);
+}
+
+TEST(CrashReport, CarriesTheLatestLogLines) {
+  InstallLogRecorder();
+  qCWarning(lcStore) << "Days: database disk image is malformed";
+  const QString report = BuildBugReport(QStringLiteral("An error occurred in the application."), QString());
+  const qsizetype log = report.indexOf(QStringLiteral("recent log:\r\n"));
+  ASSERT_GE(log, 0) << report.toStdString();
+  EXPECT_GT(report.indexOf(QStringLiteral("tallyvane.store: Days: database disk image is malformed"), log),
+            log)
+      << report.toStdString();
 }
