@@ -1,0 +1,96 @@
+#include "SlipPrinting.h"
+
+#include <QPainter>
+#include <QPrinter>
+#include <cmath>
+
+namespace {
+
+// The slip's size on paper in inches.
+constexpr double SlipWidthInches = 5.5;
+constexpr double SlipHeightInches = 3.25;
+
+int RoundHalfEven(double value) {
+  return int(std::nearbyint(value)); // the default rounding mode sends a half to the even side
+}
+
+} // namespace
+
+QSize SlipCellSize(int pixelsPerInch) {
+  return {RoundHalfEven(pixelsPerInch * SlipWidthInches), RoundHalfEven(pixelsPerInch * SlipHeightInches)};
+}
+
+QList<TSlipPlacement> PlaceSlips(int count, QSize page, int pixelsPerInch) {
+  const QSize cell = SlipCellSize(pixelsPerInch);
+  QList<TSlipPlacement> places;
+  int sheet = 0, column = 1, row = 1;
+  for (int i = 0; i < count; ++i) {
+    places.append({sheet, QRect(QPoint((column - 1) * cell.width(), (row - 1) * cell.height()), cell)});
+    if (i + 1 == count)
+      break;
+    ++column;
+    if (column * cell.width() > page.width()) {
+      column = 1;
+      ++row;
+    }
+    if (row * cell.height() > page.height()) {
+      ++sheet;
+      column = 1;
+      row = 1;
+    }
+  }
+  return places;
+}
+
+QList<int> SlipsToPrint(const TSlipJob &job) {
+  QList<int> slips;
+  if (job.Count <= 0)
+    return slips;
+  switch (job.Range) {
+  case TSlipRange::Selection:
+    slips.append(qBound(0, job.Shown, job.Count - 1));
+    break;
+  case TSlipRange::All:
+    for (int i = 0; i < job.Count; ++i)
+      slips.append(i);
+    break;
+  case TSlipRange::Pages:
+    for (int p = qMax(1, job.From); p <= qMin(job.To, job.Count); ++p)
+      slips.append(p - 1);
+    break;
+  }
+  return slips;
+}
+
+bool PrintSlips(QPrinter &printer, const TSlipJob &job, const TSlipDrawer &draw) {
+  const QList<int> slips = SlipsToPrint(job);
+  printer.setDocName(QStringLiteral("Tallyvane Document"));
+  QPainter painter;
+  if (!painter.begin(&printer)) {
+    printer.abort();
+    return false;
+  }
+  // The painter's origin is the top-left corner of the printable area.
+  const int pixelsPerInch = printer.logicalDpiY();
+  const QSize page(printer.width(), printer.height());
+  const QList<TSlipPlacement> places = PlaceSlips(int(slips.size()), page, pixelsPerInch);
+  int sheet = 0;
+  for (qsizetype i = 0; i < slips.size(); ++i) {
+    if (places[i].Sheet != sheet) {
+      if (!printer.newPage()) {
+        printer.abort();
+        return false;
+      }
+      sheet = places[i].Sheet;
+    }
+    painter.save();
+    painter.setClipRect(places[i].Cell);
+    draw(painter, QRectF(places[i].Cell), slips[i]);
+    painter.restore();
+  }
+  if (!painter.end() || printer.printerState() == QPrinter::Error) {
+    printer.abort();
+    return false;
+  }
+  return true;
+}
