@@ -21,6 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPrinter>
 #include <QScreen>
 #include <QSessionManager>
 #include <QSettings>
@@ -90,6 +91,7 @@ Tfrm_Main::Tfrm_Main(QWidget *parent) : QMainWindow(parent) {
                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes)
       DeleteLegacyData();
   });
+  connect(act_File_Print, &QAction::triggered, this, &Tfrm_Main::act_File_PrintExecute);
   connect(act_File_Exit, &QAction::triggered, this, &QWidget::close);
   connect(act_Edit_Insert_Date, &QAction::triggered, this,
           [this] { m_edit->InsertDate(ActiveUserWindow()); });
@@ -111,6 +113,15 @@ Tfrm_Main::Tfrm_Main(QWidget *parent) : QMainWindow(parent) {
   Config.SetApplyHandler([this] { ApplySettings(); });
   UpdateWindowActions();
   UpdateEditActions();
+}
+
+void Tfrm_Main::act_File_PrintExecute() {
+  Tfrm_User *user = ActiveUserWindow();
+  if (!user)
+    return;
+  if (!m_printer)
+    m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  user->printCurrentTab(*m_printer);
 }
 
 Tfrm_Main::~Tfrm_Main() {

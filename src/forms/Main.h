@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <QStringList>
+#include <memory>
 
 class QAction;
 class QDialog;
@@ -19,6 +20,7 @@ class QListWidgetItem;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QPrinter;
 class QSettings;
 class QToolBar;
 class TEditCommands;
@@ -119,6 +121,9 @@ public:
   // The toolbar's Open User button, shown exactly while the user panel is hidden.
   QAction *cmd_File_Open;
 
+  // Prints what the active user window shows; nothing without one.
+  void act_File_PrintExecute();
+
   void outbar_UsersExecuteItem(QListWidgetItem *item);
 
   // Enables the standard edit commands for the focused edit control.
@@ -138,6 +143,9 @@ protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+  // The printer of every print job: its choices carry from one job to the next.
+  std::unique_ptr<QPrinter> m_printer;
+
   void CreateActions();
   void CreateMenus();
   void CreateToolbar();

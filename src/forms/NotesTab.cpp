@@ -96,3 +96,7 @@ void TNotesTab::SetFontSize(int pointSize) {
   notes.setPointSize(pointSize);
   rich_Notes->setFont(notes);
 }
+
+QTextDocument *TNotesTab::Document() const {
+  return rich_Notes->document();
+}

@@ -26,6 +26,8 @@ public:
   bool SaveNotes();
   void InsertText(const QString &text);
   bool Find(const QString &text, QTextDocument::FindFlags flags);
+  // The shown month's notes as the editor holds them (what is printed).
+  QTextDocument *Document() const;
   // The notes are 2 points larger than the window's font.
   void SetFontSize(int pointSize);
 

@@ -98,3 +98,29 @@ QStringList TReportTab::TabCaptions() const {
 const QImage &TReportTab::Picture() const {
   return m_panel->Picture()->Picture();
 }
+
+bool TReportTab::NothingToPrint() const {
+  if (m_session.Failed() || !m_session.Shown().IsValid())
+    return true;
+  if (m_kind == TKind::ServiceReport)
+    return IsReportEmpty(
+        ServiceReportMonth(m_session.UserName(), m_session.DayData(), m_session.MonthData()).Total);
+  return HasNoStudies(
+      StudyReportMonth(m_session.UserName(), m_session.DayData(), m_session.StudyData()).Total);
+}
+
+void TReportTab::DrawSlip(QPainter &painter, const QRectF &target, int index) const {
+  if (m_session.Failed() || !m_session.Shown().IsValid() || index < 0 || index >= m_captions.size())
+    return;
+  if (m_kind == TKind::ServiceReport) {
+    TServiceReportMonth report =
+        ServiceReportMonth(m_session.UserName(), m_session.DayData(), m_session.MonthData());
+    report.Month = m_session.Shown();
+    DrawServiceReport(painter, target, report, index);
+  } else {
+    TStudyReportMonth report =
+        StudyReportMonth(m_session.UserName(), m_session.DayData(), m_session.StudyData());
+    report.Month = m_session.Shown();
+    DrawStudyReport(painter, target, report, m_captions[index]);
+  }
+}

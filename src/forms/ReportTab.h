@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QWidget>
 
+class QPainter;
+class QRectF;
 class QTabBar;
 class TSlipPanel;
 class TSlipPicture;
@@ -33,8 +35,14 @@ public:
   int CurrentTab() const;
   QStringList TabCaptions() const;
 
-  // The slip drawn last, at the form's own size: what is copied and printed.
+  // The slip drawn last, at the form's own size: what is copied.
   const QImage &Picture() const;
+
+  // The month has no slip to print: nothing reportable (Service Report), no study (Study Report).
+  bool NothingToPrint() const;
+  // Draws the slip of tab `index` straight onto the painter, filling the rectangle (a printer at
+  // its own resolution, a PDF page); the tab shown stays as it is.
+  void DrawSlip(QPainter &painter, const QRectF &target, int index) const;
 
 private:
   TKind m_kind;

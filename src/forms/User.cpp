@@ -10,6 +10,7 @@
 #include "MessageBox.h"
 #include "NotesTab.h"
 #include "Password.h"
+#include "PrintTab.h"
 #include "ReportTab.h"
 #include "ReviewTab.h"
 #include "ScanDb.h"
@@ -187,6 +188,44 @@ void Tfrm_User::setCurrentTab(TUserTab tab) {
 bool Tfrm_User::hasCopyableImage() const {
   const TUserTab tab = currentTab();
   return tab == TUserTab::ServiceReport || tab == TUserTab::StudyReport || tab == TUserTab::Chart;
+}
+
+void Tfrm_User::printCurrentTab(QPrinter &printer) {
+  if (Failed())
+    return;
+  switch (currentTab()) {
+  case TUserTab::Calendar:
+    ::ShowWarning(this, QStringLiteral("The Calendar cannot be printed."));
+    break;
+  case TUserTab::Notes:
+    if (tab_Notes->Document()->toPlainText().trimmed().isEmpty())
+      ::ShowWarning(this,
+                    QStringLiteral("The Notes cannot be printed because none have been entered this month."));
+    else
+      PrintTextDocument(this, printer, *tab_Notes->Document(), QStringLiteral("Tallyvane Document"));
+    break;
+  case TUserTab::ServiceReport:
+    if (tab_ServiceReport->NothingToPrint())
+      ::ShowWarning(this, QStringLiteral("The Service Report cannot be printed because no reportable "
+                                         "activity occurred this month."));
+    else
+      PrintSlipTab(this, printer, *tab_ServiceReport);
+    break;
+  case TUserTab::StudyReport:
+    if (tab_StudyReport->NothingToPrint())
+      ::ShowWarning(this, QStringLiteral("The Study Report cannot be printed because no studies were "
+                                         "conducted this month."));
+    else
+      PrintSlipTab(this, printer, *tab_StudyReport);
+    break;
+  case TUserTab::ManageStudies:
+    ::ShowWarning(this, QStringLiteral("The Manage Studies information cannot be printed."));
+    break;
+  case TUserTab::Chart:
+  case TUserTab::Review:
+    // Printed with the chart and the review themselves.
+    break;
+  }
 }
 
 void Tfrm_User::applySettings() {

@@ -7,6 +7,7 @@
 #include <QTextDocument>
 #include <memory>
 
+class QPrinter;
 class QTabWidget;
 class TCalendarTab;
 class TChartTab;
@@ -46,6 +47,9 @@ public:
   void setCurrentTab(TUserTab tab);
   // A slip or the chart is shown: Ctrl+C copies a picture.
   bool hasCopyableImage() const;
+  // Prints what the current tab shows (File, Print): the notes, the slips, or a message saying
+  // why the tab cannot be printed. The printer keeps its choices from one job to the next.
+  void printCurrentTab(QPrinter &printer);
   // The settings changed: the Study Report tab, the font size (the notes 2 points larger), the
   // toolbar panels, the month and range views and the Manage Studies tree.
   void applySettings();

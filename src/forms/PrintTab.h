@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class QPrinter;
+class QTextDocument;
+class QWidget;
+class TReportTab;
+
+// The print flows of a user window's tabs: the print dialog (answered through ExecDialog), the
+// busy cursor while the job runs, and "Tallyvane is unable to print." after any failure.
+
+// Prints the whole document over as many pages as it needs, as a job titled `title`, after the
+// print dialog without page range or selection.
+void PrintTextDocument(QWidget *parent, QPrinter &printer, const QTextDocument &document,
+                       const QString &title);
+
+// Prints the tab's slips: the dialog offers a page range and the selection only when there is
+// more than one slip; the tab shown on screen stays as it is.
+void PrintSlipTab(QWidget *parent, QPrinter &printer, const TReportTab &tab);

@@ -1,0 +1,289 @@
+// File, Print on each tab of a user window: the refusals, the print dialog's choices, and real
+// jobs written as PDF and read back with pdftotext (poppler-utils): which slips, where, and the
+// tab on screen unchanged.
+
+#include "Clock.h"
+#include "ConfigClass.h"
+#include "DayData.h"
+#include "DialogAnswers.h"
+#include "NotesTab.h"
+#include "ReportTab.h"
+#include "StudyData.h"
+#include "TestSupport.h"
+#include "User.h"
+#include "UserSession.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A word pdftotext found: its text, its sheet (0, 1, ...) and its top in points.
+struct TPdfWord {
+  QString Text;
+  int Sheet = 0;
+  double Top = 0;
+};
+
+// The words of a PDF with their places; empty without pdftotext.
+QList<TPdfWord> PdfWords(const QString &pdf) {
+  const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+  if (tool.isEmpty())
+    return {};
+  QProcess process;
+  process.start(tool, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+  process.waitForFinished();
+  const QString html = QString::fromUtf8(process.readAllStandardOutput());
+  static const QRegularExpression tag(
+      QStringLiteral(R"re(<page |<word xMin="[^"]*" yMin="([^"]*)"[^>]*>([^<]*)</word>)re"));
+  QList<TPdfWord> words;
+  int sheet = -1;
+  for (auto it = tag.globalMatch(html); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    if (m.captured(0).startsWith(u"<page"))
+      ++sheet;
+    else
+      words.append({m.captured(2), sheet, m.captured(1).toDouble()});
+  }
+  return words;
+}
+
+QList<TPdfWord> WordsNamed(const QList<TPdfWord> &words, const QString &text) {
+  QList<TPdfWord> found;
+  for (const TPdfWord &w : words)
+    if (w.Text == text)
+      found.append(w);
+  return found;
+}
+
+class PrintTest : public ::testing::Test, public TDialogAnswers {
+private:
+  TLocaleOverride m_locale;
+  TClockOverride m_clock;
+  TConfig m_savedConfig;
+
+protected:
+  PrintTest()
+      : m_locale(QLocale(QLocale::English, QLocale::UnitedStates)),
+        m_clock(QDateTime(QDate(2014, 3, 15), QTime(10, 0))), m_printer(QPrinter::HighResolution) {}
+
+  void SetUp() override {
+    m_savedConfig = Config;
+    Config.DataFolder = m_folder.path();
+    Config.MaxMonthIndex = (2016 - 1970) * 12 + 11;
+    Config.ShowStudyReports = true;
+    window = new Tfrm_User(QStringLiteral("Zebulon"));
+    ASSERT_TRUE(window->LoadUser());
+    window->applySettings();
+  }
+  void TearDown() override {
+    delete window.data();
+    Config = m_savedConfig;
+  }
+
+  TUserSession &Session() const { return window->Session(); }
+  void RecordDay(int day, int hours, const QString &studies = QString()) {
+    TDay d;
+    d.Hours = hours;
+    d.Studies = studies;
+    ASSERT_TRUE(Session().SaveDay(Session().Shown().Day(day), d));
+  }
+  TReportTab *Tab(const char *name) const {
+    return window->findChild<TReportTab *>(QString::fromLatin1(name));
+  }
+
+  // The next print dialog: its options are noted, then `choose` sets the range on the printer,
+  // which writes PDF to the file; Accepted.
+  void AnswerPrint(const std::function<void(QPrinter &)> &choose = {}) {
+    AnswerDialog<QPrintDialog>([this, choose](QPrintDialog &dialog) {
+      m_options = dialog.options();
+      m_printer.setOutputFormat(QPrinter::PdfFormat);
+      m_printer.setOutputFileName(m_pdf);
+      m_printer.setPageSize(QPageSize(QPageSize::Letter));
+      m_printer.setPageOrientation(QPageLayout::Portrait);
+      if (choose)
+        choose(*dialog.printer());
+      return int(QDialog::Accepted);
+    });
+  }
+  QList<TPdfWord> Printed() {
+    const QList<TPdfWord> words = PdfWords(m_pdf);
+    if (words.isEmpty() && QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+      ADD_FAILURE() << "pdftotext (poppler-utils) is not installed";
+    return words;
+  }
+  // Two pages of Service Report: eleven days.
+  void RecordElevenDays() {
+    for (int d = 1; d <= 11; ++d)
+      RecordDay(d, 1);
+  }
+
+  QPointer<Tfrm_User> window;
+  QPrinter m_printer;
+  QAbstractPrintDialog::PrintDialogOptions m_options;
+  TTempFolder m_folder;
+  const QString m_pdf = m_folder.file(QStringLiteral("printed.pdf"));
+};
+
+TEST_F(PrintTest, TabsThatCannotBePrintedSaySoAndShowNoDialog) {
+  ASSERT_NE(window->findChild<QTextEdit *>(QStringLiteral("rich_Notes")), nullptr);
+  window->findChild<QTextEdit *>(QStringLiteral("rich_Notes"))->setPlainText(QStringLiteral("  \n \n\t \n"));
+  const struct {
+    Tfrm_User::TUserTab tab;
+    const char *message;
+  } cases[] = {
+      {Tfrm_User::TUserTab::Calendar, "The Calendar cannot be printed."},
+      {Tfrm_User::TUserTab::Notes, "The Notes cannot be printed because none have been entered this month."},
+      {Tfrm_User::TUserTab::ServiceReport,
+       "The Service Report cannot be printed because no reportable activity occurred this month."},
+      {Tfrm_User::TUserTab::StudyReport,
+       "The Study Report cannot be printed because no studies were conducted this month."},
+      {Tfrm_User::TUserTab::ManageStudies, "The Manage Studies information cannot be printed."},
+  };
+  for (const auto &c : cases) {
+    Messages.clear();
+    window->setCurrentTab(c.tab);
+    window->printCurrentTab(m_printer);
+    ASSERT_EQ(Messages.size(), 1u) << c.message;
+    EXPECT_EQ(Messages[0].text, QString::fromUtf8(c.message));
+    EXPECT_EQ(Messages[0].icon, QMessageBox::Warning);
+  }
+  EXPECT_TRUE(DialogsSeen.isEmpty());
+  EXPECT_FALSE(QFile::exists(m_pdf));
+}
+
+TEST_F(PrintTest, TwoPageServiceReportStacksOnOneSheetAndKeepsTheShownPage) {
+  RecordElevenDays();
+  TReportTab *tab = Tab("tab_ServiceReport");
+  ASSERT_EQ(tab->TabCaptions().size(), 2);
+  tab->SetCurrentTab(1);
+  const QImage shown = tab->Picture();
+  window->setCurrentTab(Tfrm_User::TUserTab::ServiceReport);
+
+  AnswerPrint();
+  window->printCurrentTab(m_printer);
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_TRUE(m_options.testFlag(QAbstractPrintDialog::PrintPageRange));
+  EXPECT_TRUE(m_options.testFlag(QAbstractPrintDialog::PrintSelection));
+  EXPECT_FALSE(m_options.testFlag(QAbstractPrintDialog::PrintToFile));
+  // The name is written text on both slips, one sheet, the second slip 3.25 inches lower.
+  const QList<TPdfWord> names = WordsNamed(Printed(), QStringLiteral("Zebulon"));
+  ASSERT_EQ(names.size(), 2);
+  EXPECT_EQ(names[0].Sheet, 0);
+  EXPECT_EQ(names[1].Sheet, 0);
+  EXPECT_NEAR(names[1].Top - names[0].Top, 3.25 * 72, 0.5 / 25.4 * 72);
+  EXPECT_EQ(tab->CurrentTab(), 1);
+  EXPECT_EQ(tab->Picture(), shown);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+  // The selection: only the shown page, where the first slip went.
+  const double firstTop = names[0].Top;
+  QFile::remove(m_pdf);
+  AnswerPrint([](QPrinter &printer) { printer.setPrintRange(QPrinter::Selection); });
+  window->printCurrentTab(m_printer);
+  const QList<TPdfWord> words = Printed();
+  const QList<TPdfWord> selected = WordsNamed(words, QStringLiteral("Zebulon"));
+  ASSERT_EQ(selected.size(), 1);
+  EXPECT_NEAR(selected[0].Top, firstTop, 0.5);
+  EXPECT_EQ(tab->CurrentTab(), 1);
+}
+
+TEST_F(PrintTest, OnePageOffersNoRangeAndPrintsOneSlip) {
+  RecordDay(2, 3);
+  window->setCurrentTab(Tfrm_User::TUserTab::ServiceReport);
+  AnswerPrint();
+  window->printCurrentTab(m_printer);
+  EXPECT_FALSE(m_options.testFlag(QAbstractPrintDialog::PrintPageRange));
+  EXPECT_FALSE(m_options.testFlag(QAbstractPrintDialog::PrintSelection));
+  EXPECT_EQ(WordsNamed(Printed(), QStringLiteral("Zebulon")).size(), 1);
+
+  // Cancel prints nothing.
+  QFile::remove(m_pdf);
+  AnswerDialog<QPrintDialog>([](QPrintDialog &) { return int(QDialog::Rejected); });
+  window->printCurrentTab(m_printer);
+  EXPECT_FALSE(QFile::exists(m_pdf));
+  EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(PrintTest, StudiesTwoToThreeOfThreeAndTheSelectedStudyStays) {
+  QString held;
+  for (const char *name : {"Abigail", "Barnaby", "Cornelius"}) {
+    TStudy study;
+    study.Name = QString::fromLatin1(name);
+    const qint32 id = Session().AddStudy(study);
+    ASSERT_GT(id, 0);
+    held += QString::number(id) + QLatin1Char('|');
+  }
+  RecordDay(4, 1, held);
+  TReportTab *tab = Tab("tab_StudyReport");
+  ASSERT_EQ(tab->TabCaptions().size(), 3);
+  tab->SetCurrentTab(0);
+  window->setCurrentTab(Tfrm_User::TUserTab::StudyReport);
+
+  AnswerPrint([](QPrinter &printer) {
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 3);
+  });
+  window->printCurrentTab(m_printer);
+  const QList<TPdfWord> words = Printed();
+  EXPECT_TRUE(WordsNamed(words, QStringLiteral("Abigail")).isEmpty());
+  const QList<TPdfWord> second = WordsNamed(words, QStringLiteral("Barnaby"));
+  const QList<TPdfWord> third = WordsNamed(words, QStringLiteral("Cornelius"));
+  ASSERT_EQ(second.size(), 1);
+  ASSERT_EQ(third.size(), 1);
+  EXPECT_LT(second[0].Top, third[0].Top) << "in tab order, top to bottom";
+  EXPECT_EQ(tab->CurrentTab(), 0);
+}
+
+TEST_F(PrintTest, NotesPrintOverAsManyPagesAsNeeded) {
+  QString notes;
+  for (int line = 1; line <= 150; ++line)
+    notes += QStringLiteral("Line%1\n").arg(line);
+  window->findChild<QTextEdit *>(QStringLiteral("rich_Notes"))->setPlainText(notes);
+  window->setCurrentTab(Tfrm_User::TUserTab::Notes);
+  AnswerPrint();
+  window->printCurrentTab(m_printer);
+  EXPECT_FALSE(m_options.testFlag(QAbstractPrintDialog::PrintPageRange));
+  const QList<TPdfWord> words = Printed();
+  ASSERT_EQ(WordsNamed(words, QStringLiteral("Line1")).size(), 1);
+  const QList<TPdfWord> last = WordsNamed(words, QStringLiteral("Line150"));
+  ASSERT_EQ(last.size(), 1);
+  EXPECT_GT(last[0].Sheet, 0);
+}
+
+TEST_F(PrintTest, AFailedJobSaysSoWithTheNormalCursorAndTheNextOneWorks) {
+  RecordDay(2, 3);
+  window->setCurrentTab(Tfrm_User::TUserTab::ServiceReport);
+  const QString good = m_pdf;
+  AnswerPrint([this](QPrinter &printer) {
+    printer.setOutputFileName(m_folder.file(QStringLiteral("no/such/x.pdf")));
+  });
+  window->printCurrentTab(m_printer);
+  EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Tallyvane is unable to print.")});
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+  window->setCurrentTab(Tfrm_User::TUserTab::Notes);
+  window->findChild<QTextEdit *>(QStringLiteral("rich_Notes"))->setPlainText(QStringLiteral("Some notes"));
+  Messages.clear();
+  AnswerPrint([this](QPrinter &printer) {
+    printer.setOutputFileName(m_folder.file(QStringLiteral("no/such/x.pdf")));
+  });
+  window->printCurrentTab(m_printer);
+  EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Tallyvane is unable to print.")});
+
+  Messages.clear();
+  window->setCurrentTab(Tfrm_User::TUserTab::ServiceReport);
+  AnswerPrint();
+  window->printCurrentTab(m_printer);
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_EQ(WordsNamed(Printed(), QStringLiteral("Zebulon")).size(), 1);
+}
+
+} // namespace
