@@ -92,6 +92,10 @@ Tfrm_Main::Tfrm_Main(QWidget *parent) : QMainWindow(parent) {
       DeleteLegacyData();
   });
   connect(act_File_Print, &QAction::triggered, this, &Tfrm_Main::act_File_PrintExecute);
+  connect(act_Edit_Copy_Image, &QAction::triggered, this, [this] {
+    if (Tfrm_User *user = ActiveUserWindow())
+      user->copyImage();
+  });
   connect(act_File_Exit, &QAction::triggered, this, &QWidget::close);
   connect(act_Edit_Insert_Date, &QAction::triggered, this,
           [this] { m_edit->InsertDate(ActiveUserWindow()); });

@@ -14,14 +14,17 @@
 #include "ReportTab.h"
 #include "ReviewTab.h"
 #include "ScanDb.h"
+#include "SlipPrinting.h"
 #include "StudyEditor.h"
 #include "UserData.h"
 #include "UserSession.h"
 #include "UserToolbars.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -188,6 +191,24 @@ void Tfrm_User::setCurrentTab(TUserTab tab) {
 bool Tfrm_User::hasCopyableImage() const {
   const TUserTab tab = currentTab();
   return tab == TUserTab::ServiceReport || tab == TUserTab::StudyReport || tab == TUserTab::Chart;
+}
+
+void Tfrm_User::copyImage() {
+  if (Failed())
+    return;
+  const TReportTab *tab = currentTab() == TUserTab::ServiceReport ? tab_ServiceReport
+                          : currentTab() == TUserTab::StudyReport ? tab_StudyReport
+                                                                  : nullptr;
+  if (!tab)
+    return; // the chart copies itself with the chart
+  auto *data = new QMimeData;
+  data->setImageData(tab->Picture());
+  const int shown = tab->CurrentTab();
+  data->setData(QStringLiteral("image/svg+xml"),
+                SlipSvg([tab, shown](QPainter &painter, const QRectF &target) {
+                  tab->DrawSlip(painter, target, shown);
+                }));
+  QGuiApplication::clipboard()->setMimeData(data);
 }
 
 void Tfrm_User::printCurrentTab(QPrinter &printer) {

@@ -47,6 +47,9 @@ public:
   void setCurrentTab(TUserTab tab);
   // A slip or the chart is shown: Ctrl+C copies a picture.
   bool hasCopyableImage() const;
+  // Edit, Copy on a slip tab: the slip on the clipboard as a bitmap of the form's size and as
+  // SVG; nothing on the other tabs.
+  void copyImage();
   // Prints what the current tab shows (File, Print): the notes, the slips, or a message saying
   // why the tab cannot be printed. The printer keeps its choices from one job to the next.
   void printCurrentTab(QPrinter &printer);

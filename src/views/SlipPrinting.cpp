@@ -1,7 +1,9 @@
 #include "SlipPrinting.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QPrinter>
+#include <QSvgGenerator>
 #include <cmath>
 
 namespace {
@@ -93,4 +95,24 @@ bool PrintSlips(QPrinter &printer, const TSlipJob &job, const TSlipDrawer &draw)
     return false;
   }
   return true;
+}
+
+QByteArray SlipSvg(const std::function<void(QPainter &painter, const QRectF &target)> &draw) {
+  // 300 pixels to the inch, the blank forms' own size.
+  const QSize size = SlipCellSize(300);
+  QByteArray svg;
+  QBuffer buffer(&svg);
+  buffer.open(QIODevice::WriteOnly);
+  QSvgGenerator generator;
+  generator.setOutputDevice(&buffer);
+  generator.setSize(size);
+  generator.setViewBox(QRect(QPoint(0, 0), size));
+  generator.setResolution(300);
+  generator.setTitle(QStringLiteral("Tallyvane"));
+  QPainter painter;
+  if (!painter.begin(&generator))
+    return {};
+  draw(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+  painter.end();
+  return svg;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QRect>
 #include <QRectF>
@@ -50,3 +51,7 @@ using TSlipDrawer = std::function<void(QPainter &painter, const QRectF &target, 
 // failure (the printer would not start, a sheet could not be added); the job is then abandoned
 // so that the next one can start.
 bool PrintSlips(QPrinter &printer, const TSlipJob &job, const TSlipDrawer &draw);
+
+// A slip as SVG, 5.5 x 3.25 inches, drawn by `draw` into its rectangle: what pastes sharp into
+// documents.
+QByteArray SlipSvg(const std::function<void(QPainter &painter, const QRectF &target)> &draw);

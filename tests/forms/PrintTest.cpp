@@ -8,12 +8,15 @@
 #include "DialogAnswers.h"
 #include "NotesTab.h"
 #include "ReportTab.h"
+#include "SlipLayout.h"
 #include "StudyData.h"
 #include "TestSupport.h"
 #include "User.h"
 #include "UserSession.h"
 
+#include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -284,6 +287,37 @@ TEST_F(PrintTest, AFailedJobSaysSoWithTheNormalCursorAndTheNextOneWorks) {
   window->printCurrentTab(m_printer);
   EXPECT_TRUE(Messages.empty());
   EXPECT_EQ(WordsNamed(Printed(), QStringLiteral("Zebulon")).size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PrintTest, CopyPutsTheSlipOnTheClipboardOnlyOnSlipTabs) {
+  RecordElevenDays();
+  QClipboard *clipboard = QGuiApplication::clipboard();
+  clipboard->setText(QStringLiteral("before"));
+  for (Tfrm_User::TUserTab other : {Tfrm_User::TUserTab::Review, Tfrm_User::TUserTab::Calendar}) {
+    window->setCurrentTab(other);
+    window->copyImage();
+    EXPECT_EQ(clipboard->text(), QStringLiteral("before"));
+  }
+
+  TReportTab *tab = Tab("tab_ServiceReport");
+  tab->SetCurrentTab(1);
+  window->setCurrentTab(Tfrm_User::TUserTab::ServiceReport);
+  window->copyImage();
+  const QMimeData *data = clipboard->mimeData();
+  ASSERT_NE(data, nullptr);
+  ASSERT_TRUE(data->hasImage());
+  const QImage copied = qvariant_cast<QImage>(data->imageData());
+  EXPECT_EQ(copied.size(), SlipFormSize);
+  EXPECT_EQ(copied.convertToFormat(tab->Picture().format()), tab->Picture());
+  // The SVG is the shown page drawn as text: the name is written, not a bitmap.
+  const QByteArray svg = data->data(QStringLiteral("image/svg+xml"));
+  EXPECT_TRUE(svg.contains("<svg"));
+  EXPECT_TRUE(svg.contains("Zebulon"));
+  EXPECT_TRUE(svg.contains("viewBox=\"0 0 1650 975\""));
 }
 
 } // namespace
