@@ -112,6 +112,7 @@ void TConfig::SetDefaults() {
   OldServiceReports = false;
   ReportTextColor = 0xFF0000;
   DataFolder.clear();
+  ExportFolder.clear();
   MaxMonthIndex = (Today().year() + 5 - 1970) * 12 + 11;
 }
 
@@ -143,6 +144,9 @@ void TConfig::Load(QSettings &settings, TWindowPlacement *window) {
   ReadBool(settings, QStringLiteral("OldServiceReports"), OldServiceReports);
   if (const auto color = StoredDword(settings, QStringLiteral("ReportTextColor")))
     ReportTextColor = *color;
+  const QVariant exportFolder = settings.value(QStringLiteral("ExportFolder"));
+  if (exportFolder.typeId() == QMetaType::QString)
+    ExportFolder = exportFolder.toString();
 
   if (!window)
     return;
@@ -176,6 +180,11 @@ void TConfig::Save(QSettings &settings, const TWindowPlacement *window) const {
   WriteBool(settings, QStringLiteral("OldServiceReports"), OldServiceReports);
   // An unsigned value keeps every colour: the registry stores it as a DWORD, a file as its number.
   settings.setValue(QStringLiteral("ReportTextColor"), uint(ReportTextColor));
+  // Written once there has been an export.
+  if (ExportFolder.isEmpty())
+    settings.remove(QStringLiteral("ExportFolder"));
+  else
+    settings.setValue(QStringLiteral("ExportFolder"), ExportFolder);
   if (window) {
     const QRect bounds = window->Bounds();
     settings.setValue(QStringLiteral("WindowLeft"), bounds.x());

@@ -62,6 +62,7 @@ public:
   bool OldServiceReports;
   quint32 ReportTextColor; // red in the low byte, then green, then blue
   QString DataFolder;      // read only: set by hand or by an installer
+  QString ExportFolder;    // where the last export was written; empty for none yet
   qint32 MaxMonthIndex;    // December five years after this year, as a month index
 
 private:

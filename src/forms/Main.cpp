@@ -92,6 +92,10 @@ Tfrm_Main::Tfrm_Main(QWidget *parent) : QMainWindow(parent) {
       DeleteLegacyData();
   });
   connect(act_File_Print, &QAction::triggered, this, &Tfrm_Main::act_File_PrintExecute);
+  connect(act_File_Export, &QAction::triggered, this, [this] {
+    if (Tfrm_User *user = ActiveUserWindow())
+      user->exportCurrentTab();
+  });
   connect(act_Edit_Copy_Image, &QAction::triggered, this, [this] {
     if (Tfrm_User *user = ActiveUserWindow())
       user->copyImage();
@@ -466,6 +470,7 @@ void Tfrm_Main::UpdateWindowActions() {
   for (QAction *action : {act_Win_Cascade, act_Win_TileH, act_Win_TileV, act_Win_Close})
     action->setEnabled(any);
   act_File_Print->setEnabled(!UserWindows().isEmpty());
+  act_File_Export->setEnabled(!UserWindows().isEmpty());
 }
 
 void Tfrm_Main::UpdateEditActions() {

@@ -94,6 +94,7 @@ public:
   QAction *act_File_Rename;
   QAction *act_File_Delete;
   QAction *act_File_Print;
+  QAction *act_File_Export;
   QAction *act_File_Preferences;
   QAction *act_File_Password;
   QAction *act_File_BackUp;

@@ -46,6 +46,12 @@ void Tfrm_Main::CreateActions() {
       {&act_File_Delete, "act_File_Delete", "&Delete User...", "Delete User|Delete a user", -1, {}},
       {&act_File_Print, "act_File_Print", "&Print...", "Print|Print the currently displayed information", 0,
        QKeySequence(Qt::CTRL | Qt::Key_P)},
+      {&act_File_Export,
+       "act_File_Export",
+       "&Export...",
+       "Export|Write the currently displayed information to a file",
+       -1,
+       {}},
       {&act_File_Preferences,
        "act_File_Preferences",
        "Pre&ferences...",
@@ -119,6 +125,7 @@ void Tfrm_Main::CreateActions() {
     *def.target = action;
   }
   act_File_Print->setEnabled(false);
+  act_File_Export->setEnabled(false);
   act_File_DeleteLegacy->setVisible(false);
   act_Edit_Copy_Image->setVisible(false);
   act_Edit_Copy_Image->setShortcut({});
@@ -143,7 +150,7 @@ void Tfrm_Main::CreateMenus() {
   mnu_File->setObjectName(QStringLiteral("mnu_File"));
   mnu_File->addActions({act_File_New, act_File_Open, act_File_Rename, act_File_Delete});
   mnu_File->addSeparator();
-  mnu_File->addActions({act_File_Print, act_File_Preferences});
+  mnu_File->addActions({act_File_Print, act_File_Export, act_File_Preferences});
   mnu_File->addSeparator();
   mnu_File->addActions({act_File_Password, act_File_BackUp, act_File_Restore, act_File_DeleteLegacy});
   mnu_File->addSeparator();

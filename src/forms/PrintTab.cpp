@@ -1,10 +1,15 @@
 #include "PrintTab.h"
 
+#include "ConfigClass.h"
 #include "MessageBox.h"
 #include "ReportTab.h"
 #include "SlipPrinting.h"
 
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTextDocument>
@@ -38,6 +43,31 @@ public:
   TBusyCursor(const TBusyCursor &) = delete;
   TBusyCursor &operator=(const TBusyCursor &) = delete;
 };
+
+const QString UnableToExport = QStringLiteral("Tallyvane is unable to export.");
+const QString PdfFilter = QStringLiteral("PDF document (*.pdf)");
+const QString PngFilter = QStringLiteral("PNG image (*.png)");
+
+// The file the user chooses to write, with the suffix of the chosen kind; empty on Cancel.
+QString AskExportFile(QWidget *parent, const QStringList &filters, const QString &name) {
+  const QString folder = Config.ExportFolder.isEmpty() || !QDir(Config.ExportFolder).exists()
+                             ? QDir::homePath()
+                             : Config.ExportFolder;
+  QFileDialog dialog(parent, QStringLiteral("Export"), folder);
+  dialog.setObjectName(QStringLiteral("dlg_Export"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters(filters);
+  dialog.selectFile(name + QStringLiteral(".pdf"));
+  if (ExecDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return {};
+  QString file = dialog.selectedFiles().constFirst();
+  if (QFileInfo(file).suffix().isEmpty())
+    file += dialog.selectedNameFilter() == PngFilter ? QStringLiteral(".png") : QStringLiteral(".pdf");
+  Config.ExportFolder = QFileInfo(file).absolutePath();
+  return file;
+}
 
 } // namespace
 
@@ -85,4 +115,44 @@ void PrintSlipTab(QWidget *parent, QPrinter &printer, const TReportTab &tab) {
   }
   if (!printed)
     ShowWarning(parent, UnableToPrint);
+}
+
+void ExportSlipTab(QWidget *parent, const TReportTab &tab, const QString &name) {
+  const QString file = AskExportFile(parent, {PdfFilter, PngFilter}, name);
+  if (file.isEmpty())
+    return;
+  bool written = false;
+  {
+    TBusyCursor busy;
+    if (QFileInfo(file).suffix().compare(u"png", Qt::CaseInsensitive) == 0)
+      written = ExportSlipPng(file, tab.Picture());
+    else
+      written = ExportSlipsPdf(file, int(tab.TabCaptions().size()),
+                               [&tab](QPainter &painter, const QRectF &target, int index) {
+                                 tab.DrawSlip(painter, target, index);
+                               });
+  }
+  if (!written)
+    ShowWarning(parent, UnableToExport);
+}
+
+void ExportTextDocument(QWidget *parent, const QTextDocument &document, const QString &name) {
+  const QString file = AskExportFile(parent, {PdfFilter}, name);
+  if (file.isEmpty())
+    return;
+  bool written = false;
+  {
+    TBusyCursor busy;
+    QFile probe(file);
+    if (probe.open(QIODevice::WriteOnly)) {
+      probe.close();
+      QPdfWriter writer(file);
+      writer.setTitle(QStringLiteral("Tallyvane Document"));
+      writer.setPageSize(QPageSize(QPageSize::Letter));
+      document.print(&writer);
+      written = true;
+    }
+  }
+  if (!written)
+    ShowWarning(parent, UnableToExport);
 }

@@ -18,3 +18,11 @@ void PrintTextDocument(QWidget *parent, QPrinter &printer, const QTextDocument &
 // Prints the tab's slips: the dialog offers a page range and the selection only when there is
 // more than one slip; the tab shown on screen stays as it is.
 void PrintSlipTab(QWidget *parent, QPrinter &printer, const TReportTab &tab);
+
+// File, Export: what a tab shows written to a file the user chooses in a save dialog, which
+// opens in the folder of the last export (remembered in Config.ExportFolder).
+// The slips: every page or study as PDF (one slip to a page of 5.5 x 3.25 inches), or the shown
+// slip as PNG at 300 pixels to the inch; `name` is the file name offered.
+void ExportSlipTab(QWidget *parent, const TReportTab &tab, const QString &name);
+// A text document as PDF on Letter pages.
+void ExportTextDocument(QWidget *parent, const QTextDocument &document, const QString &name);

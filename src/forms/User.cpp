@@ -11,6 +11,7 @@
 #include "NotesTab.h"
 #include "Password.h"
 #include "PrintTab.h"
+#include "ReportSlips.h"
 #include "ReportTab.h"
 #include "ReviewTab.h"
 #include "ScanDb.h"
@@ -211,40 +212,95 @@ void Tfrm_User::copyImage() {
   QGuiApplication::clipboard()->setMimeData(data);
 }
 
+namespace {
+
+// Why the tab cannot be printed or exported (`verb`), or empty when it can.
+QString Refusal(Tfrm_User::TUserTab tab, bool nothing, const QString &verb) {
+  switch (tab) {
+  case Tfrm_User::TUserTab::Calendar:
+    return QStringLiteral("The Calendar cannot be %1.").arg(verb);
+  case Tfrm_User::TUserTab::Notes:
+    return nothing
+               ? QStringLiteral("The Notes cannot be %1 because none have been entered this month.").arg(verb)
+               : QString();
+  case Tfrm_User::TUserTab::ServiceReport:
+    return nothing ? QStringLiteral("The Service Report cannot be %1 because no reportable activity occurred "
+                                    "this month.")
+                         .arg(verb)
+                   : QString();
+  case Tfrm_User::TUserTab::StudyReport:
+    return nothing
+               ? QStringLiteral("The Study Report cannot be %1 because no studies were conducted this month.")
+                     .arg(verb)
+               : QString();
+  case Tfrm_User::TUserTab::ManageStudies:
+    return QStringLiteral("The Manage Studies information cannot be %1.").arg(verb);
+  case Tfrm_User::TUserTab::Chart:
+  case Tfrm_User::TUserTab::Review:
+    break;
+  }
+  return {};
+}
+
+} // namespace
+
+bool Tfrm_User::NothingShown() const {
+  switch (currentTab()) {
+  case TUserTab::Notes:
+    return tab_Notes->Document()->toPlainText().trimmed().isEmpty();
+  case TUserTab::ServiceReport:
+    return tab_ServiceReport->NothingToPrint();
+  case TUserTab::StudyReport:
+    return tab_StudyReport->NothingToPrint();
+  default:
+    return false;
+  }
+}
+
 void Tfrm_User::printCurrentTab(QPrinter &printer) {
   if (Failed())
     return;
+  if (const QString refusal = Refusal(currentTab(), NothingShown(), QStringLiteral("printed"));
+      !refusal.isEmpty()) {
+    ::ShowWarning(this, refusal);
+    return;
+  }
   switch (currentTab()) {
-  case TUserTab::Calendar:
-    ::ShowWarning(this, QStringLiteral("The Calendar cannot be printed."));
-    break;
   case TUserTab::Notes:
-    if (tab_Notes->Document()->toPlainText().trimmed().isEmpty())
-      ::ShowWarning(this,
-                    QStringLiteral("The Notes cannot be printed because none have been entered this month."));
-    else
-      PrintTextDocument(this, printer, *tab_Notes->Document(), QStringLiteral("Tallyvane Document"));
+    PrintTextDocument(this, printer, *tab_Notes->Document(), QStringLiteral("Tallyvane Document"));
     break;
   case TUserTab::ServiceReport:
-    if (tab_ServiceReport->NothingToPrint())
-      ::ShowWarning(this, QStringLiteral("The Service Report cannot be printed because no reportable "
-                                         "activity occurred this month."));
-    else
-      PrintSlipTab(this, printer, *tab_ServiceReport);
+    PrintSlipTab(this, printer, *tab_ServiceReport);
     break;
   case TUserTab::StudyReport:
-    if (tab_StudyReport->NothingToPrint())
-      ::ShowWarning(this, QStringLiteral("The Study Report cannot be printed because no studies were "
-                                         "conducted this month."));
-    else
-      PrintSlipTab(this, printer, *tab_StudyReport);
+    PrintSlipTab(this, printer, *tab_StudyReport);
     break;
-  case TUserTab::ManageStudies:
-    ::ShowWarning(this, QStringLiteral("The Manage Studies information cannot be printed."));
+  default:
+    // The chart and the review print themselves, with their own tabs.
     break;
-  case TUserTab::Chart:
-  case TUserTab::Review:
-    // Printed with the chart and the review themselves.
+  }
+}
+
+void Tfrm_User::exportCurrentTab() {
+  if (Failed())
+    return;
+  if (const QString refusal = Refusal(currentTab(), NothingShown(), QStringLiteral("exported"));
+      !refusal.isEmpty()) {
+    ::ShowWarning(this, refusal);
+    return;
+  }
+  const QString month = SlipMonthText(m_session->Shown());
+  switch (currentTab()) {
+  case TUserTab::Notes:
+    ExportTextDocument(this, *tab_Notes->Document(), UserName() + QStringLiteral(" Notes ") + month);
+    break;
+  case TUserTab::ServiceReport:
+    ExportSlipTab(this, *tab_ServiceReport, UserName() + QStringLiteral(" Service Report ") + month);
+    break;
+  case TUserTab::StudyReport:
+    ExportSlipTab(this, *tab_StudyReport, UserName() + QStringLiteral(" Study Report ") + month);
+    break;
+  default:
     break;
   }
 }

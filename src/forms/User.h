@@ -53,6 +53,9 @@ public:
   // Prints what the current tab shows (File, Print): the notes, the slips, or a message saying
   // why the tab cannot be printed. The printer keeps its choices from one job to the next.
   void printCurrentTab(QPrinter &printer);
+  // Writes what the current tab shows to a file the user chooses (File, Export): the slips as
+  // PDF or PNG, the notes as PDF; the same refusals as printing.
+  void exportCurrentTab();
   // The settings changed: the Study Report tab, the font size (the notes 2 points larger), the
   // toolbar panels, the month and range views and the Manage Studies tree.
   void applySettings();
@@ -93,6 +96,8 @@ protected:
 
 private:
   void FormCreate();
+  // The current tab has nothing to print or export: notes of blanks only, an empty slip.
+  bool NothingShown() const;
   // Closes the window once the current event is handled, and only once no dialog of a flow
   // still runs: a failure inside a dialog must not free what the dialog uses.
   void CloseAfterFailure();

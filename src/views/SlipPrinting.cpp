@@ -1,7 +1,10 @@
 #include "SlipPrinting.h"
 
 #include <QBuffer>
+#include <QImage>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QSvgGenerator>
 #include <cmath>
@@ -115,4 +118,32 @@ QByteArray SlipSvg(const std::function<void(QPainter &painter, const QRectF &tar
   draw(painter, QRectF(QPointF(0, 0), QSizeF(size)));
   painter.end();
   return svg;
+}
+
+bool ExportSlipsPdf(const QString &file, int count, const TSlipDrawer &draw) {
+  QPdfWriter writer(file);
+  writer.setTitle(QStringLiteral("Tallyvane Document"));
+  writer.setCreator(QStringLiteral("Tallyvane"));
+  writer.setResolution(1200);
+  writer.setPageLayout(QPageLayout(
+      QPageSize(QSizeF(SlipWidthInches, SlipHeightInches), QPageSize::Inch, QString(), QPageSize::ExactMatch),
+      QPageLayout::Portrait, QMarginsF()));
+  QPainter painter;
+  if (!painter.begin(&writer))
+    return false;
+  const QRectF page(QPointF(0, 0), QSizeF(SlipCellSize(writer.resolution())));
+  for (int i = 0; i < count; ++i) {
+    if (i > 0 && !writer.newPage())
+      return false;
+    draw(painter, page, i);
+  }
+  return painter.end();
+}
+
+bool ExportSlipPng(const QString &file, const QImage &slip) {
+  QImage image = slip;
+  const int dotsPerMeter = qRound(300 / 0.0254);
+  image.setDotsPerMeterX(dotsPerMeter);
+  image.setDotsPerMeterY(dotsPerMeter);
+  return image.save(file, "PNG");
 }

@@ -7,7 +7,9 @@
 #include <QSize>
 #include <functional>
 
+class QImage;
 class QPainter;
+class QString;
 class QPrinter;
 
 // Slips on paper: cells of 5.5 x 3.25 inches from the top-left corner of the printable area,
@@ -55,3 +57,9 @@ bool PrintSlips(QPrinter &printer, const TSlipJob &job, const TSlipDrawer &draw)
 // A slip as SVG, 5.5 x 3.25 inches, drawn by `draw` into its rectangle: what pastes sharp into
 // documents.
 QByteArray SlipSvg(const std::function<void(QPainter &painter, const QRectF &target)> &draw);
+
+// Writes slips 0 .. count - 1 to a PDF file, one slip to a page of 5.5 x 3.25 inches without
+// margins, their texts as text. False when the file cannot be written.
+bool ExportSlipsPdf(const QString &file, int count, const TSlipDrawer &draw);
+// Writes the slip bitmap as PNG marked 300 pixels to the inch (the forms' own resolution).
+bool ExportSlipPng(const QString &file, const QImage &slip);

@@ -170,11 +170,13 @@ TEST(Config, SettingsOpenedByApplicationNameAloneAreRead) {
   TConfig written;
   written.LargerFont = true;
   written.ReportTextColor = 0x00FF00;
+  written.ExportFolder = QStringLiteral("/home/ann/Slips");
   written.Save(*open());
   TConfig read;
   read.Load(*open());
   EXPECT_TRUE(read.LargerFont);
   EXPECT_EQ(read.ReportTextColor, 0x00FF00u);
+  EXPECT_EQ(read.ExportFolder, QStringLiteral("/home/ann/Slips"));
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
                      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }

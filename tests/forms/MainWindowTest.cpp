@@ -81,9 +81,10 @@ TEST(MainWindow, MenusAndToolbarInTheirOrder) {
     return result;
   };
   EXPECT_EQ(names(Named<QMenu>(&window, "mnu_File")->actions()).join(QLatin1Char(' ')),
-            QStringLiteral("act_File_New act_File_Open act_File_Rename act_File_Delete - act_File_Print "
-                           "act_File_Preferences - act_File_Password act_File_BackUp act_File_Restore "
-                           "act_File_DeleteLegacy - act_File_Exit"));
+            QStringLiteral(
+                "act_File_New act_File_Open act_File_Rename act_File_Delete - act_File_Print "
+                "act_File_Export act_File_Preferences - act_File_Password act_File_BackUp act_File_Restore "
+                "act_File_DeleteLegacy - act_File_Exit"));
   EXPECT_EQ(names(Named<QMenu>(&window, "mnu_Help")->actions()).join(QLatin1Char(' ')),
             QStringLiteral("act_Help_Contents - act_Help_CheckForUpdate act_Help_WebFAQ act_Help_Web - "
                            "act_Help_About"));

@@ -15,6 +15,7 @@
 #include "UserSession.h"
 
 #include <QClipboard>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
@@ -318,6 +319,75 @@ TEST_F(PrintTest, CopyPutsTheSlipOnTheClipboardOnlyOnSlipTabs) {
   EXPECT_TRUE(svg.contains("<svg"));
   EXPECT_TRUE(svg.contains("Zebulon"));
   EXPECT_TRUE(svg.contains("viewBox=\"0 0 1650 975\""));
+}
+
+} // namespace
+
+namespace {
+
+// The text of a PDF, by pdftotext; its page count and page size in points, by pdfinfo.
+QString PdfText(const QString &pdf) {
+  QProcess process;
+  process.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  process.waitForFinished();
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+QString PdfInfo(const QString &pdf) {
+  QProcess process;
+  process.start(QStringLiteral("pdfinfo"), {pdf});
+  process.waitForFinished();
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class ExportTest : public PrintTest {
+protected:
+  // The next save dialog is answered with the file.
+  void AnswerSave(const QString &file) {
+    AnswerDialog<QFileDialog>([file](QFileDialog &dialog) {
+      dialog.selectFile(file);
+      return int(QDialog::Accepted);
+    });
+  }
+};
+
+TEST_F(ExportTest, ServiceReportAsPdfPagesOfSlipSizeAndAsPng) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+    GTEST_SKIP() << "poppler-utils is not installed";
+  for (int d = 1; d <= 11; ++d)
+    RecordDay(d, d == 11 ? 7 : 1);
+  window->setCurrentTab(Tfrm_User::TUserTab::ServiceReport);
+  const QString pdf = m_folder.file(QStringLiteral("slips.pdf"));
+  AnswerSave(pdf);
+  window->exportCurrentTab();
+  EXPECT_TRUE(Messages.empty());
+  const QString info = PdfInfo(pdf);
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+396 x 234 pts"))))
+      << info.toStdString();
+  const QString text = PdfText(pdf);
+  EXPECT_TRUE(text.contains(QStringLiteral("Zebulon")));
+  EXPECT_TRUE(text.contains(QStringLiteral("17"))) << "the month's hours: " << text.toStdString();
+  EXPECT_EQ(Config.ExportFolder, m_folder.path());
+
+  const QString png = m_folder.file(QStringLiteral("slip.png"));
+  AnswerSave(png);
+  window->exportCurrentTab();
+  const QImage image(png);
+  EXPECT_EQ(image.size(), QSize(1650, 975));
+  EXPECT_EQ(image.dotsPerMeterX(), qRound(300 / 0.0254));
+
+  // The notes: as PDF; blank notes are refused.
+  window->setCurrentTab(Tfrm_User::TUserTab::Notes);
+  window->findChild<QTextEdit *>(QStringLiteral("rich_Notes"))->setPlainText(QStringLiteral(" \n "));
+  window->exportCurrentTab();
+  EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral(
+                                "The Notes cannot be exported because none have been entered this month.")});
+  window->findChild<QTextEdit *>(QStringLiteral("rich_Notes"))
+      ->setPlainText(QStringLiteral("Visited Hortense"));
+  const QString notes = m_folder.file(QStringLiteral("notes.pdf"));
+  AnswerSave(notes);
+  window->exportCurrentTab();
+  EXPECT_TRUE(PdfText(notes).contains(QStringLiteral("Visited Hortense")));
 }
 
 } // namespace

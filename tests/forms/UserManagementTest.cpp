@@ -171,6 +171,9 @@ TEST_F(UserManagement, NewUserCreatesTheTablesAndListsTheUser) {
   EXPECT_TRUE(Command("act_File_Print")->isEnabled());
   EXPECT_TRUE(Command("act_Win_Cascade")->isEnabled());
   EXPECT_TRUE(Messages.empty());
+  // File, Print asks the active window: it opens on the Calendar.
+  Command("act_File_Print")->trigger();
+  EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("The Calendar cannot be printed.")});
 }
 
 TEST_F(UserManagement, NewUserThatCannotMakeItsTablesSaysSoAndOpensNothing) {
