@@ -1,9 +1,11 @@
 #include "RangeChart.h"
 
-#include <QDateTimeAxis>
+#include <QCategoryAxis>
 #include <QLegend>
 #include <QLineSeries>
+#include <QLocale>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QValueAxis>
 #include <algorithm>
 
@@ -24,8 +26,8 @@ TRangeChart::TRangeChart(QWidget *parent) : QChartView(parent) {
   chart->legend()->setVisible(false);
   chart->legend()->setAlignment(Qt::AlignBottom);
 
-  m_dateAxis = new QDateTimeAxis(chart);
-  m_dateAxis->setFormat(QStringLiteral("MMM yy"));
+  m_dateAxis = new QCategoryAxis(chart);
+  m_dateAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
   m_dateAxis->setLabelsAngle(-90);
   chart->addAxis(m_dateAxis, Qt::AlignBottom);
 
@@ -39,11 +41,35 @@ TRangeChart::TRangeChart(QWidget *parent) : QChartView(parent) {
   chart->addAxis(m_valueAxis, Qt::AlignLeft);
 
   setRubberBand(QChartView::RectangleRubberBand);
+  m_relabel = new QTimer(this);
+  m_relabel->setSingleShot(true);
+  connect(m_relabel, &QTimer::timeout, this, [this] { LabelMonths(m_dateAxis->min(), m_dateAxis->max()); });
+  connect(m_dateAxis, &QValueAxis::rangeChanged, this, [this] {
+    if (!m_labelling)
+      m_relabel->start(this->chart()->animationDuration() + 100);
+  });
+}
+
+void TRangeChart::LabelMonths(qreal from, qreal to) {
+  if (m_labelling)
+    return;
+  m_labelling = true;
+  for (const QString &label : m_dateAxis->categoriesLabels())
+    m_dateAxis->remove(label);
+  m_dateAxis->setStartValue(from);
+  for (const auto &[label, at] : std::as_const(m_monthLabels))
+    if (at >= from && at <= to)
+      m_dateAxis->append(label, at);
+  m_labelling = false;
 }
 
 QList<TChartSlot> TRangeChart::Fill(TChartDisplay display, const QList<TChartUser> &users) {
-  UndoZoom();
+  // Rebuilt in one go: labels must not change under a running axis animation.
   QChart *chart = this->chart();
+  const QChart::AnimationOptions animations = chart->animationOptions();
+  chart->setAnimationOptions(QChart::NoAnimation);
+  m_relabel->stop();
+  UndoZoom();
   for (QLineSeries *series : std::as_const(m_series)) {
     chart->removeSeries(series);
     delete series;
@@ -77,13 +103,23 @@ QList<TChartSlot> TRangeChart::Fill(TChartDisplay display, const QList<TChartUse
 
   if (!users.isEmpty() && users.first().RangeTotals->Count > 0) {
     const TTotals &first = *users.first().RangeTotals;
-    const QDateTime from = first.Months[1].MonthStart.startOfDay();
-    const QDateTime to = first.Months[std::min(first.Count, TTotals::MaxMonths)].MonthStart.startOfDay();
-    m_dateAxis->setRange(from, to > from ? to : from.addMonths(1));
-    // About one label a month, as many as fit without crowding.
-    m_dateAxis->setTickCount(std::clamp(first.Count, 2, 25));
+    const int n = std::min(first.Count, TTotals::MaxMonths);
+    // A label at each month's start; a long range labels every second, third ... month so that
+    // no more than two dozen crowd the axis.
+    m_monthLabels.clear();
+    const int step = (n + 23) / 24;
+    for (int i = 1; i <= n; i += step) {
+      const QDate start = first.Months[i].MonthStart;
+      m_monthLabels.append({QLocale().toString(start, QStringLiteral("MMM yy")),
+                            static_cast<qreal>(start.startOfDay().toMSecsSinceEpoch())});
+    }
+    const qreal from = static_cast<qreal>(first.Months[1].MonthStart.startOfDay().toMSecsSinceEpoch());
+    const qreal to = static_cast<qreal>(first.Months[n].MonthStart.startOfDay().toMSecsSinceEpoch());
+    m_dateAxis->setRange(from, to > from ? to : from + 1);
+    LabelMonths(m_dateAxis->min(), m_dateAxis->max());
   }
   FitValueAxis();
+  chart->setAnimationOptions(animations);
   return charted;
 }
 
@@ -92,6 +128,7 @@ void TRangeChart::FitValueAxis() {
   for (const QLineSeries *series : std::as_const(m_series))
     for (const QPointF &point : series->points())
       top = std::max(top, point.y());
+  m_valueAxis->setTickCount(6);
   m_valueAxis->setRange(0, top > 0 ? top : 1);
   m_valueAxis->applyNiceNumbers();
   m_valueAxis->setMin(0);
@@ -102,9 +139,16 @@ bool TRangeChart::IsZoomed() const {
 }
 
 void TRangeChart::UndoZoom() {
-  if (chart()->isZoomed())
-    chart()->zoomReset();
+  // Back at once, with the labels of the whole range: a zoom is undone without animation.
+  QChart *chart = this->chart();
+  const QChart::AnimationOptions animations = chart->animationOptions();
+  chart->setAnimationOptions(QChart::NoAnimation);
+  m_relabel->stop();
+  if (chart->isZoomed())
+    chart->zoomReset();
+  LabelMonths(m_dateAxis->min(), m_dateAxis->max());
   FitValueAxis();
+  chart->setAnimationOptions(animations);
 }
 
 void TRangeChart::mousePressEvent(QMouseEvent *event) {

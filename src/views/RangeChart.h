@@ -5,8 +5,9 @@
 #include <QChartView>
 #include <QList>
 
-class QDateTimeAxis;
+class QCategoryAxis;
 class QLineSeries;
+class QTimer;
 class QValueAxis;
 
 // One user on the chart: the series' title and the user's totals of the charted range.
@@ -34,7 +35,7 @@ public:
   void UndoZoom();
   bool IsZoomed() const;
   QValueAxis *ValueAxis() const { return m_valueAxis; }
-  QDateTimeAxis *DateAxis() const { return m_dateAxis; }
+  QCategoryAxis *DateAxis() const { return m_dateAxis; }
   QList<QLineSeries *> Series() const { return m_series; }
 
 protected:
@@ -42,10 +43,18 @@ protected:
   void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+  // Labels the months that lie inside the axis' range, so a zoom leaves none piled at its ends.
+  void LabelMonths(qreal from, qreal to);
   // The value axis from 0 to a round number above the highest value shown.
   void FitValueAxis();
 
-  QDateTimeAxis *m_dateAxis;
+  // Months as milliseconds since 1970, labelled "MMM yy" at month starts.
+  QCategoryAxis *m_dateAxis;
   QValueAxis *m_valueAxis;
   QList<QLineSeries *> m_series;
+  QList<std::pair<QString, qreal>> m_monthLabels;
+  bool m_labelling = false;
+  // Labels change only once the axis has finished moving: Qt Charts cannot take new labels in
+  // the middle of an axis animation.
+  QTimer *m_relabel;
 };
