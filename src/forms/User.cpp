@@ -89,6 +89,9 @@ void Tfrm_User::FormCreate() {
   connect(page_Control, &QTabWidget::currentChanged, this, &Tfrm_User::page_ControlChange);
 
   connect(tab_Calendar, &TCalendarTab::captionClicked, toolbar_Month, &TMonthToolbar::pan_CalMonthClick);
+  connect(toolbar_Range, &TRangeToolbar::displayChosen, tab_Chart, &TChartTab::SetChartDisplay);
+  connect(toolbar_Range, &TRangeToolbar::groupChanged, tab_Chart, &TChartTab::SetGroupUsers);
+  toolbar_Range->SetChartedUsers([this] { return tab_Chart->ChartedUsers(); });
   connect(tab_ManageStudies, &TManageStudiesTab::studyEdited, tab_StudyReport, &TReportTab::SelectTab);
   connect(m_session.get(), &TUserSession::failed, this, &Tfrm_User::CloseAfterFailure);
   connect(m_session.get(), &TUserSession::released, this, [this] {
@@ -344,6 +347,14 @@ void Tfrm_User::RefreshRangeViews() {
 
 void Tfrm_User::ApplyRange(TRangeKind kind) {
   m_session->ApplyRangeKind(kind);
+}
+
+TRangeChart *Tfrm_User::RangeChart() const {
+  return tab_Chart->Chart();
+}
+
+QTextDocument *Tfrm_User::ReviewDocument() const {
+  return tab_Review->Document();
 }
 
 int Tfrm_User::ChartDisplay() const {

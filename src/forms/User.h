@@ -20,6 +20,7 @@ class TReviewTab;
 class TStudyEditor;
 class TUserData;
 class TUserSession;
+class TRangeChart;
 
 // The window of one open user, a child of the main window's MDI area: a frame round the month
 // and range toolbars and one widget per tab, all built from the user's session and refreshing
@@ -75,6 +76,9 @@ public:
   void SizeToolbarPanels();
   int ChartDisplay() const;
   void SetChartDisplay(int display);
+  // The range views as they stand, for printing, copying and export.
+  TRangeChart *RangeChart() const;
+  QTextDocument *ReviewDocument() const;
 
   // The size the window was given at creation; the MDI frame starts at it.
   QSize sizeHint() const override { return m_createdSize; }

@@ -1,10 +1,14 @@
 #include "UserToolbars.h"
 
+#include "AppServices.h"
 #include "Clock.h"
+#include "DayData.h"
+#include "Folders.h"
 #include "MessageBox.h"
 #include "MonthlyGoal.h"
 #include "SelectMonth.h"
 #include "SpinMonth.h"
+#include "User.h"
 #include "UserSession.h"
 
 #include <QAction>
@@ -229,6 +233,58 @@ TRangeToolbar::TRangeToolbar(TUserSession &session, QWidget *parent)
   mnu_Display = Menu(tr("&Display"), QStringLiteral("mnu_Display"), this);
   mnu_Group = Menu(tr("&Group"), QStringLiteral("mnu_Group"), this);
   mnu_Range = Menu(tr("&Range"), QStringLiteral("mnu_Range"), this);
+  grp_Range = new QActionGroup(this);
+  grp_Range->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+  const std::pair<const char *, TRangeKind> ranges[] = {
+      {"act_Range_Past_Six_Months", rkPastSixMonths},
+      {"act_Range_Past_Twelve_Months", rkPastTwelveMonths},
+      {"act_Range_This_Service_Year", rkThisServiceYear},
+      {"act_Range_Last_Service_Year", rkLastServiceYear},
+      {"act_Range_This_Calendar_Year", rkThisCalendarYear},
+      {"act_Range_Last_Calendar_Year", rkLastCalendarYear},
+      {"act_Range_Entire_Recorded_History", rkEntireHistory},
+  };
+  const QString rangeTexts[] = {tr("The Past Six &Months"),    tr("The Past Twelve M&onths"),
+                                tr("This &Service Year"),      tr("Last S&ervice Year"),
+                                tr("This &Calendar Year"),     tr("Last C&alendar Year"),
+                                tr("Entire Recorded &History")};
+  for (size_t i = 0; i < std::size(ranges); ++i) {
+    auto *action = new QAction(rangeTexts[i], this);
+    action->setObjectName(QString::fromLatin1(ranges[i].first));
+    action->setCheckable(true);
+    grp_Range->addAction(action);
+    mnu_Range->addAction(action);
+    const TRangeKind kind = ranges[i].second;
+    connect(action, &QAction::triggered, this, [this, kind] { ApplyRange(kind); });
+    m_rangeActions.append({action, kind});
+  }
+  connect(mnu_Range, &QMenu::aboutToShow, this, &TRangeToolbar::mnu_RangePopup);
+
+  grp_Display = new QActionGroup(this);
+  grp_Display->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+  const std::pair<const char *, QString> displays[] = {
+      {"act_Display_Hours", tr("&Hours")},
+      {"act_Display_Magazines", tr("&Magazines")},
+      {"act_Display_Books", tr("&Books")},
+      {"act_Display_Brochures", tr("Br&ochures")},
+      {"act_Display_Subscriptions", tr("&Subscriptions")},
+      {"act_Display_ReturnVisits", tr("&Return Visits")},
+      {"act_Display_Tracts", tr("&Tracts")},
+      {"act_Display_Miscellaneous", tr("&Miscellaneous")},
+      {"act_Display_VideoShowings", tr("&Video Showings")},
+      {"act_Display_Diff_Studies", tr("&Different Studies")},
+  };
+  for (int i = 0; i < int(std::size(displays)); ++i) {
+    auto *action = new QAction(displays[i].second, this);
+    action->setObjectName(QString::fromLatin1(displays[i].first));
+    action->setCheckable(true);
+    action->setChecked(i == 0);
+    grp_Display->addAction(action);
+    mnu_Display->addAction(action);
+    connect(action, &QAction::triggered, this, [this, i] { emit displayChosen(i); });
+  }
+  connect(mnu_Group, &QMenu::aboutToShow, this, &TRangeToolbar::mnu_GroupPopup);
+
   cmd_Display = MenuButton(tr("&Display"), QStringLiteral("cmd_Display"), mnu_Display, this);
   cmd_Group = MenuButton(tr("&Group"), QStringLiteral("cmd_Group"), mnu_Group, this);
   cmd_Range = MenuButton(tr("&Range"), QStringLiteral("cmd_Range"), mnu_Range, this);
@@ -255,6 +311,57 @@ void TRangeToolbar::SetChartMenusEnabled(bool enabled) {
   mnu_Display->setEnabled(enabled);
   mnu_Group->setEnabled(enabled);
   mnu_Range->setEnabled(true);
+}
+
+int TRangeToolbar::ChartDisplay() const {
+  const QList<QAction *> actions = grp_Display->actions();
+  return std::max<int>(0, int(actions.indexOf(grp_Display->checkedAction())));
+}
+
+void TRangeToolbar::ApplyRange(TRangeKind kind) {
+  m_session.ApplyRangeKind(kind);
+}
+
+void TRangeToolbar::mnu_RangePopup() {
+  for (const auto &[action, kind] : std::as_const(m_rangeActions))
+    action->setChecked(false);
+  if (m_session.Failed())
+    return;
+  const TMonthRange range = m_session.Range();
+  // The kinds in the order they are tried; the entire history only when no other matches.
+  const TRangeKind order[] = {rkPastTwelveMonths, rkPastSixMonths,    rkThisServiceYear, rkLastServiceYear,
+                              rkThisCalendarYear, rkLastCalendarYear, rkEntireHistory};
+  for (TRangeKind kind : order) {
+    if (IsRangeKind(kind, range, kind == rkEntireHistory ? &m_session.DayData() : nullptr)) {
+      for (const auto &[action, k] : std::as_const(m_rangeActions))
+        if (k == kind)
+          action->setChecked(true);
+      return;
+    }
+  }
+}
+
+void TRangeToolbar::mnu_GroupPopup() {
+  mnu_Group->clear();
+  const QStringList charted = m_chartedUsers ? m_chartedUsers() : QStringList();
+  for (const QString &name : GetUserNames()) {
+    if (name == m_session.UserName() || !FindUserWindow(name))
+      continue;
+    QAction *item = mnu_Group->addAction(name);
+    item->setCheckable(true);
+    item->setChecked(charted.contains(name));
+    connect(item, &QAction::triggered, this, &TRangeToolbar::mnu_GroupUserClick);
+  }
+  if (mnu_Group->actions().isEmpty())
+    mnu_Group->addAction(tr("No other users currently open."))->setEnabled(false);
+}
+
+void TRangeToolbar::mnu_GroupUserClick() {
+  QStringList ticked;
+  for (const QAction *item : mnu_Group->actions())
+    if (item->isCheckable() && item->isChecked())
+      ticked.append(item->text());
+  emit groupChanged(ticked);
 }
 
 void TRangeToolbar::SizePanels(const QFontMetrics &bold, int height) {

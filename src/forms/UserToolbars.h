@@ -3,7 +3,9 @@
 #include "General.h"
 #include "Month.h"
 
+#include <QStringList>
 #include <QToolBar>
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -73,6 +75,14 @@ public:
 
   // Display and Group belong to the chart only.
   void SetChartMenusEnabled(bool enabled);
+  // The users the chart draws now, so the Group menu ticks them when it opens.
+  void SetChartedUsers(std::function<QStringList()> charted) { m_chartedUsers = std::move(charted); }
+  int ChartDisplay() const;
+
+  void ApplyRange(TRangeKind kind);
+  void mnu_RangePopup();
+  void mnu_GroupPopup();
+  void mnu_GroupUserClick();
   void SizePanels(const QFontMetrics &bold, int height);
 
   void RangeFromChanged(const TMonth &month);
@@ -84,6 +94,16 @@ public:
   void spin_RangeMonth2BottomClick();
   void pan_RangeMonth2Click();
 
+  QMenu *RangeMenu() const { return mnu_Range; }
+  QMenu *GroupMenu() const { return mnu_Group; }
+  QMenu *DisplayMenu() const { return mnu_Display; }
+
+signals:
+  // A Display item was chosen (0 Hours ... 9 Different Studies).
+  void displayChosen(int display);
+  // The Group ticks changed: the ticked users in menu order.
+  void groupChanged(const QStringList &names);
+
 private:
   void ShowRange();
 
@@ -94,6 +114,10 @@ private:
   QMenu *mnu_Display;
   QMenu *mnu_Group;
   QMenu *mnu_Range;
+  QActionGroup *grp_Range;
+  QActionGroup *grp_Display;
+  QList<std::pair<QAction *, TRangeKind>> m_rangeActions;
+  std::function<QStringList()> m_chartedUsers;
   TMonthControls m_first;
   TMonthControls m_last;
 };

@@ -240,6 +240,15 @@ void TUserSession::CalcRangeTotals() {
   Guarded([&] { m_dayData->CalcRangeTotals(m_range); });
 }
 
+bool TUserSession::CalcTotalsFor(const TMonthRange &range, TTotals &rangeTotals, TTotals &rangeTotalsToDate) {
+  if (m_failed || !range.First.IsValid())
+    return false;
+  return Guarded([&] {
+    m_dayData->CalcTotals(rangeTotals, range, true);
+    m_dayData->CalcTotals(rangeTotalsToDate, range, false);
+  });
+}
+
 void TUserSession::SetRange(const TMonthRange &range) {
   m_range = range;
   CalcRangeTotals();

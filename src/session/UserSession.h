@@ -91,6 +91,9 @@ public:
   bool SetRangeLast(const TMonth &month);
   // Calculates the range totals afresh (announcing rangeTotalsChanged).
   void RefreshRangeTotals();
+  // This user's totals of another window's range, with and without its future months, leaving
+  // the user's own range totals as they are. False after a failure (already reported).
+  bool CalcTotalsFor(const TMonthRange &range, TTotals &rangeTotals, TTotals &rangeTotalsToDate);
 
   // Keeps the window that shows the session while a flow runs a dialog or another nested event
   // loop: a failure inside announces failed() at once, but the window goes only once every hold
