@@ -9,8 +9,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTextDocument>
 
@@ -88,6 +90,25 @@ void PrintTextDocument(QWidget *parent, QPrinter &printer, const QTextDocument &
   }
   if (!printed)
     ShowWarning(parent, UnableToPrint);
+}
+
+void PrintChartPreview(QWidget *owner, QPrinter &printer, QWidget &chart) {
+  QPrintPreviewDialog preview(&printer, owner);
+  preview.setObjectName(QStringLiteral("dlg_ChartPreview"));
+  preview.setWindowTitle(QStringLiteral("Chart Print Preview"));
+  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&chart](QPrinter *target) {
+    QPainter painter;
+    if (!painter.begin(target))
+      return;
+    // The chart scaled to the page's width or height, its proportions kept.
+    const QRect page = painter.viewport();
+    const double scale =
+        qMin(double(page.width()) / qMax(1, chart.width()), double(page.height()) / qMax(1, chart.height()));
+    painter.scale(scale, scale);
+    chart.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+  });
+  ExecDialog(preview);
+  chart.update();
 }
 
 void PrintSlipTab(QWidget *parent, QPrinter &printer, const TReportTab &tab) {

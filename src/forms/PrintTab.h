@@ -15,6 +15,10 @@ class TReportTab;
 void PrintTextDocument(QWidget *parent, QPrinter &printer, const QTextDocument &document,
                        const QString &title);
 
+// The chart in a print preview (printer choice, page setup, Print) owned by `owner`, captioned
+// "Chart Print Preview"; the chart is drawn whole onto each page it is printed on.
+void PrintChartPreview(QWidget *owner, QPrinter &printer, QWidget &chart);
+
 // Prints the tab's slips: the dialog offers a page range and the selection only when there is
 // more than one slip; the tab shown on screen stays as it is.
 void PrintSlipTab(QWidget *parent, QPrinter &printer, const TReportTab &tab);

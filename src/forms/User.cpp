@@ -11,6 +11,7 @@
 #include "NotesTab.h"
 #include "Password.h"
 #include "PrintTab.h"
+#include "RangeChart.h"
 #include "ReportSlips.h"
 #include "ReportTab.h"
 #include "ReviewTab.h"
@@ -278,8 +279,13 @@ void Tfrm_User::printCurrentTab(QPrinter &printer) {
   case TUserTab::StudyReport:
     PrintSlipTab(this, printer, *tab_StudyReport);
     break;
+  case TUserTab::Chart:
+    PrintChartPreview(window(), printer, *tab_Chart->Chart());
+    break;
+  case TUserTab::Review:
+    PrintTextDocument(this, printer, *tab_Review->Document(), QStringLiteral("Tallyvane"));
+    break;
   default:
-    // The chart and the review print themselves, with their own tabs.
     break;
   }
 }

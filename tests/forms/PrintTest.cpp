@@ -15,11 +15,14 @@
 #include "UserSession.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -368,6 +371,9 @@ TEST_F(ExportTest, ServiceReportAsPdfPagesOfSlipSizeAndAsPng) {
   EXPECT_TRUE(text.contains(QStringLiteral("Zebulon")));
   EXPECT_TRUE(text.contains(QStringLiteral("17"))) << "the month's hours: " << text.toStdString();
   EXPECT_EQ(Config.ExportFolder, m_folder.path());
+  // The exported slips for looking at, when TV_SCREENSHOT_DIR names a folder.
+  if (const QString shots = qEnvironmentVariable("TV_SCREENSHOT_DIR"); !shots.isEmpty())
+    QFile::copy(pdf, QDir(shots).filePath(QStringLiteral("export-service-report.pdf")));
 
   const QString png = m_folder.file(QStringLiteral("slip.png"));
   AnswerSave(png);
@@ -388,6 +394,37 @@ TEST_F(ExportTest, ServiceReportAsPdfPagesOfSlipSizeAndAsPng) {
   AnswerSave(notes);
   window->exportCurrentTab();
   EXPECT_TRUE(PdfText(notes).contains(QStringLiteral("Visited Hortense")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PrintTest, ReviewPrintsAsTextAndTheChartThroughItsPreview) {
+  RecordDay(2, 3);
+  window->setCurrentTab(Tfrm_User::TUserTab::Review);
+  AnswerPrint();
+  window->printCurrentTab(m_printer);
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_FALSE(m_options.testFlag(QAbstractPrintDialog::PrintPageRange));
+  EXPECT_FALSE(PdfWords(m_pdf).isEmpty()) << "the review's table written as text";
+
+  QFile::remove(m_pdf);
+  window->setCurrentTab(Tfrm_User::TUserTab::Chart);
+  QString caption;
+  AnswerDialog<QPrintPreviewDialog>([&](QPrintPreviewDialog &preview) {
+    caption = preview.windowTitle();
+    m_printer.setOutputFormat(QPrinter::PdfFormat);
+    m_printer.setOutputFileName(m_pdf);
+    auto *widget = preview.findChild<QPrintPreviewWidget *>();
+    if (widget)
+      widget->print();
+    return int(QDialog::Accepted);
+  });
+  window->printCurrentTab(m_printer);
+  EXPECT_EQ(caption, QStringLiteral("Chart Print Preview"));
+  EXPECT_TRUE(QFile::exists(m_pdf));
+  EXPECT_TRUE(Messages.empty());
 }
 
 } // namespace
