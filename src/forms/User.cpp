@@ -309,6 +309,9 @@ void Tfrm_User::exportCurrentTab() {
   case TUserTab::StudyReport:
     ExportSlipTab(this, *tab_StudyReport, UserName() + QStringLiteral(" Study Report ") + month);
     break;
+  case TUserTab::Review:
+    ExportTextDocument(this, *tab_Review->Document(), UserName() + QStringLiteral(" Review"));
+    break;
   default:
     break;
   }

@@ -55,7 +55,7 @@ public:
   // why the tab cannot be printed. The printer keeps its choices from one job to the next.
   void printCurrentTab(QPrinter &printer);
   // Writes what the current tab shows to a file the user chooses (File, Export): the slips as
-  // PDF or PNG, the notes as PDF; the same refusals as printing.
+  // PDF or PNG, the notes and the review as PDF; the same refusals as printing.
   void exportCurrentTab();
   // The settings changed: the Study Report tab, the font size (the notes 2 points larger), the
   // toolbar panels, the month and range views and the Manage Studies tree.

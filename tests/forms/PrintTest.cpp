@@ -6,6 +6,7 @@
 #include "ConfigClass.h"
 #include "DayData.h"
 #include "DialogAnswers.h"
+#include "GuiGeneral.h"
 #include "NotesTab.h"
 #include "ReportTab.h"
 #include "SlipLayout.h"
@@ -26,6 +27,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QResource>
 #include <QStandardPaths>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -372,8 +374,18 @@ TEST_F(ExportTest, ServiceReportAsPdfPagesOfSlipSizeAndAsPng) {
   EXPECT_TRUE(text.contains(QStringLiteral("17"))) << "the month's hours: " << text.toStdString();
   EXPECT_EQ(Config.ExportFolder, m_folder.path());
   // The exported slips for looking at, when TV_SCREENSHOT_DIR names a folder.
-  if (const QString shots = qEnvironmentVariable("TV_SCREENSHOT_DIR"); !shots.isEmpty())
-    QFile::copy(pdf, QDir(shots).filePath(QStringLiteral("export-service-report.pdf")));
+#ifdef TV_SLIP_FORMS_RCC
+  if (const QString shots = qEnvironmentVariable("TV_SCREENSHOT_DIR"); !shots.isEmpty()) {
+    // On the real blank form, as the program draws it.
+    RegisterFontSubstitutes();
+    ASSERT_TRUE(QResource::registerResource(QStringLiteral(TV_SLIP_FORMS_RCC)));
+    const QString shot = QDir(shots).filePath(QStringLiteral("export-service-report.pdf"));
+    QFile::remove(shot);
+    AnswerSave(shot);
+    window->exportCurrentTab();
+    QResource::unregisterResource(QStringLiteral(TV_SLIP_FORMS_RCC));
+  }
+#endif
 
   const QString png = m_folder.file(QStringLiteral("slip.png"));
   AnswerSave(png);
@@ -394,6 +406,13 @@ TEST_F(ExportTest, ServiceReportAsPdfPagesOfSlipSizeAndAsPng) {
   AnswerSave(notes);
   window->exportCurrentTab();
   EXPECT_TRUE(PdfText(notes).contains(QStringLiteral("Visited Hortense")));
+
+  // The review: its table as PDF text.
+  window->setCurrentTab(Tfrm_User::TUserTab::Review);
+  const QString review = m_folder.file(QStringLiteral("review.pdf"));
+  AnswerSave(review);
+  window->exportCurrentTab();
+  EXPECT_FALSE(PdfText(review).trimmed().isEmpty());
 }
 
 } // namespace
