@@ -5,15 +5,18 @@
 #include "ReportTab.h"
 #include "SlipPrinting.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QSvgGenerator>
 #include <QTextDocument>
 
 namespace {
@@ -176,4 +179,25 @@ void ExportTextDocument(QWidget *parent, const QTextDocument &document, const QS
   }
   if (!written)
     ShowWarning(parent, UnableToExport);
+}
+
+QMimeData *ChartMimeData(QWidget &chart) {
+  auto *data = new QMimeData;
+  data->setImageData(chart.grab().toImage());
+  QByteArray svg;
+  QBuffer buffer(&svg);
+  buffer.open(QIODevice::WriteOnly);
+  QSvgGenerator generator;
+  generator.setOutputDevice(&buffer);
+  generator.setSize(chart.size());
+  generator.setViewBox(chart.rect());
+  generator.setTitle(QStringLiteral("Tallyvane"));
+  {
+    QPainter painter;
+    if (painter.begin(&generator))
+      chart.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+  }
+  if (!svg.isEmpty())
+    data->setData(QStringLiteral("image/svg+xml"), svg);
+  return data;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QMimeData;
 class QPrinter;
 class QTextDocument;
 class QWidget;
@@ -30,3 +31,6 @@ void PrintSlipTab(QWidget *parent, QPrinter &printer, const TReportTab &tab);
 void ExportSlipTab(QWidget *parent, const TReportTab &tab, const QString &name);
 // A text document as PDF on Letter pages.
 void ExportTextDocument(QWidget *parent, const QTextDocument &document, const QString &name);
+
+// The chart for the clipboard: a bitmap of its size on screen and the same drawing as SVG.
+QMimeData *ChartMimeData(QWidget &chart);

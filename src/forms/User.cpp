@@ -204,8 +204,12 @@ void Tfrm_User::copyImage() {
   const TReportTab *tab = currentTab() == TUserTab::ServiceReport ? tab_ServiceReport
                           : currentTab() == TUserTab::StudyReport ? tab_StudyReport
                                                                   : nullptr;
+  if (currentTab() == TUserTab::Chart) {
+    QGuiApplication::clipboard()->setMimeData(ChartMimeData(*tab_Chart->Chart()));
+    return;
+  }
   if (!tab)
-    return; // the chart copies itself with the chart
+    return;
   auto *data = new QMimeData;
   data->setImageData(tab->Picture());
   const int shown = tab->CurrentTab();

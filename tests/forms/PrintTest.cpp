@@ -324,6 +324,14 @@ TEST_F(PrintTest, CopyPutsTheSlipOnTheClipboardOnlyOnSlipTabs) {
   EXPECT_TRUE(svg.contains("<svg"));
   EXPECT_TRUE(svg.contains("Zebulon"));
   EXPECT_TRUE(svg.contains("viewBox=\"0 0 1650 975\""));
+
+  // The chart: its bitmap and its SVG.
+  window->setCurrentTab(Tfrm_User::TUserTab::Chart);
+  clipboard->setText(QStringLiteral("before"));
+  window->copyImage();
+  ASSERT_NE(clipboard->mimeData(), nullptr);
+  EXPECT_TRUE(clipboard->mimeData()->hasImage());
+  EXPECT_TRUE(clipboard->mimeData()->data(QStringLiteral("image/svg+xml")).contains("<svg"));
 }
 
 } // namespace
