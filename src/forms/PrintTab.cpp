@@ -18,6 +18,7 @@
 #include <QPrinter>
 #include <QSvgGenerator>
 #include <QTextDocument>
+#include <memory>
 
 namespace {
 
@@ -52,6 +53,7 @@ public:
 const QString UnableToExport = QStringLiteral("Tallyvane is unable to export.");
 const QString PdfFilter = QStringLiteral("PDF document (*.pdf)");
 const QString PngFilter = QStringLiteral("PNG image (*.png)");
+const QString SvgFilter = QStringLiteral("SVG drawing (*.svg)");
 
 // The file the user chooses to write, with the suffix of the chosen kind; empty on Cancel.
 QString AskExportFile(QWidget *parent, const QStringList &filters, const QString &name) {
@@ -69,7 +71,9 @@ QString AskExportFile(QWidget *parent, const QStringList &filters, const QString
     return {};
   QString file = dialog.selectedFiles().constFirst();
   if (QFileInfo(file).suffix().isEmpty())
-    file += dialog.selectedNameFilter() == PngFilter ? QStringLiteral(".png") : QStringLiteral(".pdf");
+    file += dialog.selectedNameFilter() == PngFilter   ? QStringLiteral(".png")
+            : dialog.selectedNameFilter() == SvgFilter ? QStringLiteral(".svg")
+                                                       : QStringLiteral(".pdf");
   Config.ExportFolder = QFileInfo(file).absolutePath();
   return file;
 }
@@ -200,4 +204,40 @@ QMimeData *ChartMimeData(QWidget &chart) {
   if (!svg.isEmpty())
     data->setData(QStringLiteral("image/svg+xml"), svg);
   return data;
+}
+
+void ExportChart(QWidget *parent, QWidget &chart, const QString &name) {
+  const QString file = AskExportFile(parent, {PdfFilter, SvgFilter, PngFilter}, name);
+  if (file.isEmpty())
+    return;
+  bool written = false;
+  {
+    TBusyCursor busy;
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    if (suffix == u"png") {
+      written = chart.grab().toImage().save(file, "PNG");
+    } else if (suffix == u"svg") {
+      std::unique_ptr<QMimeData> data(ChartMimeData(chart));
+      QFile out(file);
+      const QByteArray svg = data->data(QStringLiteral("image/svg+xml"));
+      written =
+          !svg.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(svg) == svg.size() && out.flush();
+    } else {
+      QPdfWriter writer(file);
+      writer.setTitle(QStringLiteral("Tallyvane Document"));
+      writer.setPageSize(QPageSize(QPageSize::Letter));
+      writer.setPageOrientation(QPageLayout::Landscape);
+      QPainter painter;
+      if (painter.begin(&writer)) {
+        const QRect page = painter.viewport();
+        const double scale = qMin(double(page.width()) / qMax(1, chart.width()),
+                                  double(page.height()) / qMax(1, chart.height()));
+        painter.scale(scale, scale);
+        chart.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+        written = painter.end();
+      }
+    }
+  }
+  if (!written)
+    ShowWarning(parent, UnableToExport);
 }

@@ -29,6 +29,8 @@ void PrintSlipTab(QWidget *parent, QPrinter &printer, const TReportTab &tab);
 // The slips: every page or study as PDF (one slip to a page of 5.5 x 3.25 inches), or the shown
 // slip as PNG at 300 pixels to the inch; `name` is the file name offered.
 void ExportSlipTab(QWidget *parent, const TReportTab &tab, const QString &name);
+// The chart as PDF (scaled to a Letter page in landscape), SVG or PNG (its size on screen).
+void ExportChart(QWidget *parent, QWidget &chart, const QString &name);
 // A text document as PDF on Letter pages.
 void ExportTextDocument(QWidget *parent, const QTextDocument &document, const QString &name);
 

@@ -313,6 +313,9 @@ void Tfrm_User::exportCurrentTab() {
   case TUserTab::StudyReport:
     ExportSlipTab(this, *tab_StudyReport, UserName() + QStringLiteral(" Study Report ") + month);
     break;
+  case TUserTab::Chart:
+    ExportChart(this, *tab_Chart->Chart(), UserName() + QStringLiteral(" Chart"));
+    break;
   case TUserTab::Review:
     ExportTextDocument(this, *tab_Review->Document(), UserName() + QStringLiteral(" Review"));
     break;

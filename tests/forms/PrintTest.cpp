@@ -421,6 +421,22 @@ TEST_F(ExportTest, ServiceReportAsPdfPagesOfSlipSizeAndAsPng) {
   AnswerSave(review);
   window->exportCurrentTab();
   EXPECT_FALSE(PdfText(review).trimmed().isEmpty());
+
+  // The chart in each of its three kinds.
+  window->setCurrentTab(Tfrm_User::TUserTab::Chart);
+  const QString chartPdf = m_folder.file(QStringLiteral("chart.pdf"));
+  const QString chartSvg = m_folder.file(QStringLiteral("chart.svg"));
+  const QString chartPng = m_folder.file(QStringLiteral("chart.png"));
+  for (const QString &file : {chartPdf, chartSvg, chartPng}) {
+    AnswerSave(file);
+    window->exportCurrentTab();
+  }
+  EXPECT_TRUE(PdfInfo(chartPdf).contains(QStringLiteral("Pages:")));
+  QFile svg(chartSvg);
+  ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(svg.readAll().contains("<svg"));
+  EXPECT_FALSE(QImage(chartPng).isNull());
+  EXPECT_EQ(MessageTexts().size(), 1) << "only the blank notes' refusal";
 }
 
 } // namespace
