@@ -1,6 +1,7 @@
 #include "Day.h"
 
 #include "ConfigClass.h"
+#include "CountFields.h"
 #include "DayData.h"
 #include "General.h"
 #include "GuiGeneral.h"
@@ -114,6 +115,12 @@ QSpinBox *Tfrm_Day::AddCountRow(int row, const QString &caption, const QString &
   return spin;
 }
 
+QSpinBox *Tfrm_Day::CountSpin(const TCountField &field) const {
+  // Each count has a row of its own named after its column, but Subscriptions and Video
+  // Showings, which share the year's row.
+  return findChild<QSpinBox *>(QStringLiteral("spin_") + field.ColumnName(), Qt::FindDirectChildrenOnly);
+}
+
 void Tfrm_Day::Load(const TDay &day) {
   // The Subscriptions / Video Showings row, by the year of the month shown.
   if (ShowsVideoShowings()) {
@@ -130,12 +137,10 @@ void Tfrm_Day::Load(const TDay &day) {
   }
 
   spin_Time->SetTime(day.Hours, day.Minutes);
-  spin_Magazines->setValue(day.Magazines);
-  spin_Books->setValue(day.Books);
-  spin_Brochures->setValue(day.Brochures);
-  spin_Miscellaneous->setValue(day.Miscellaneous);
-  spin_ReturnVisits->setValue(day.ReturnVisits);
-  spin_Tracts->setValue(day.Tracts);
+  for (const TCountField &field : CountsOnly) {
+    if (QSpinBox *spin = CountSpin(field))
+      spin->setValue(day.*field.Member);
+  }
   calc_Time->setFixedHeight(spin_Time->height());
 
   if (TStudyData *studies = StudyData())
@@ -146,12 +151,10 @@ void Tfrm_Day::Store(TDay &day) const {
   const TTime time = TextToTime(spin_Time->text());
   day.Hours = time.Hours;
   day.Minutes = time.Minutes;
-  day.Magazines = spin_Magazines->value();
-  day.Books = spin_Books->value();
-  day.Brochures = spin_Brochures->value();
-  day.ReturnVisits = spin_ReturnVisits->value();
-  day.Tracts = spin_Tracts->value();
-  day.Miscellaneous = spin_Miscellaneous->value();
+  for (const TCountField &field : CountsOnly) {
+    if (const QSpinBox *spin = CountSpin(field))
+      day.*field.Member = spin->value();
+  }
   if (ShowsVideoShowings())
     day.VideoShowings = spin_SubsVideos->value();
   else

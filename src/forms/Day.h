@@ -12,6 +12,7 @@ class QSpinBox;
 class QTreeWidgetItem;
 class TCalcButton;
 class TDay;
+struct TCountField;
 class THtmlStoreTree;
 class THtmlTree;
 class TStudyData;
@@ -87,6 +88,8 @@ protected:
   void showEvent(QShowEvent *event) override;
 
 private:
+  // The spin of a count that has a row of its own; null for the two that share one.
+  QSpinBox *CountSpin(const TCountField &field) const;
   QSpinBox *AddCountRow(int row, const QString &caption, const QString &name, QLabel *&label);
   std::unique_ptr<THtmlStoreTree> m_studyTree;
 };
