@@ -95,6 +95,31 @@ void BM_RefreshRangeViews(benchmark::State &state) {
 }
 BENCHMARK(BM_RefreshRangeViews)->Unit(benchmark::kMillisecond);
 
+// The views alone, from totals already worked out: five lines of 240 points with their panels,
+// and the review of 240 months.
+void BM_RangeViewsFromTotals(benchmark::State &state) {
+  TQuietOwner owner;
+  TUserSession self(Data().Users.first(), Data().Folder.path(), owner);
+  Check(self.Open(false, false), "opening a user failed");
+  self.SetRangeFirst(LastMonths(240).First);
+  self.SetRangeLast(LastMonths(240).Last);
+  TDayData &days = self.DayData();
+  QList<TChartUser> users;
+  for (int i = 0; i < TRangeChart::MaxSeries; ++i)
+    users.append({QStringLiteral("User %1").arg(i), days.RangeTotals.get(), days.RangeTotalsToDate.get()});
+  TRangeChart chart;
+  chart.resize(900, 600);
+  QTextDocument review;
+  for (auto _ : state) {
+    const QList<TChartSlot> charted = chart.Fill(TChartDisplay::Hours, users);
+    benchmark::DoNotOptimize(TotalPanelText(TChartDisplay::Hours, charted));
+    FillReviewDocument(review, {self.UserName(), QStringLiteral("240 Months Shown")}, *days.RangeTotals,
+                       *days.RangeTotalsToDate, 96.0 / 72.0);
+    benchmark::DoNotOptimize(review.blockCount());
+  }
+}
+BENCHMARK(BM_RangeViewsFromTotals)->Unit(benchmark::kMillisecond);
+
 void BM_RefreshRangeViewsFloor(benchmark::State &state) {
   const TMonthRange range = LastMonths(240);
   const QByteArray firstText = QDate(range.First.Year, range.First.Month, 1).toString(Qt::ISODate).toUtf8();

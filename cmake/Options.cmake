@@ -2,7 +2,10 @@
 add_library(tv_options INTERFACE)
 target_compile_features(tv_options INTERFACE cxx_std_20)
 target_compile_options(tv_options INTERFACE -Wall -Wextra -Wpedantic)
+# No silent conversions between QString and 8-bit text: every literal says its encoding.
 target_compile_definitions(tv_options INTERFACE
+  QT_NO_CAST_FROM_ASCII
+  QT_NO_CAST_TO_ASCII
   QT_NO_CAST_FROM_BYTEARRAY
   QT_NO_URL_CAST_FROM_STRING
   QT_NO_NARROWING_CONVERSIONS_IN_CONNECT

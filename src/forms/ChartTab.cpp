@@ -22,6 +22,7 @@ TChartTab::TChartTab(TUserSession &session, QWidget *parent) : QWidget(parent), 
   areaBox->setContentsMargins(0, 0, 0, 0);
   chart = new TRangeChart(pan_ChartArea);
   areaBox->addWidget(chart);
+  connect(chart, &TRangeChart::menuRequested, this, [](const QPoint &at) { PopupEditMenu(at); });
   box->addWidget(pan_ChartArea, 1);
   THtmlPanel *panels[3];
   pangroup_Chart = SidePanelGroup(

@@ -378,6 +378,7 @@ int Tfrm_User::ChartDisplay() const {
 }
 
 void Tfrm_User::SetChartDisplay(int display) {
+  toolbar_Range->ShowChartDisplay(display);
   tab_Chart->SetChartDisplay(display);
 }
 

@@ -318,6 +318,12 @@ int TRangeToolbar::ChartDisplay() const {
   return std::max<int>(0, int(actions.indexOf(grp_Display->checkedAction())));
 }
 
+void TRangeToolbar::ShowChartDisplay(int display) {
+  const QList<QAction *> actions = grp_Display->actions();
+  if (display >= 0 && display < actions.size())
+    actions[display]->setChecked(true);
+}
+
 void TRangeToolbar::ApplyRange(TRangeKind kind) {
   m_session.ApplyRangeKind(kind);
 }

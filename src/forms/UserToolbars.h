@@ -78,6 +78,8 @@ public:
   // The users the chart draws now, so the Group menu ticks them when it opens.
   void SetChartedUsers(std::function<QStringList()> charted) { m_chartedUsers = std::move(charted); }
   int ChartDisplay() const;
+  // Checks the Display item of the quantity without drawing anything.
+  void ShowChartDisplay(int display);
 
   void ApplyRange(TRangeKind kind);
   void mnu_RangePopup();

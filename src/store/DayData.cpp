@@ -1,6 +1,7 @@
 #include "DayData.h"
 
 #include "Clock.h"
+#include "CountFields.h"
 #include "General.h"
 #include "MonthData.h"
 #include "StoreTree.h"
@@ -24,22 +25,15 @@ QDate DateOrZero(const QDate &date) {
 // TBaseDay
 
 void TBaseDay::Clear() {
-  Hours = 0;
-  Minutes = 0;
-  Magazines = 0;
-  Books = 0;
-  Brochures = 0;
-  Subscriptions = 0;
-  ReturnVisits = 0;
-  Tracts = 0;
-  Miscellaneous = 0;
-  VideoShowings = 0;
+  for (const TCountField &field : CountFields)
+    this->*field.Member = 0;
   Studies.clear();
 }
 
 bool TBaseDay::IsEmpty() const {
-  const qint64 sum = qint64(Hours) + Minutes + Magazines + Books + Brochures + Subscriptions + ReturnVisits +
-                     Tracts + Miscellaneous + VideoShowings + Studies.size();
+  qint64 sum = Studies.size();
+  for (const TCountField &field : CountFields)
+    sum += this->*field.Member;
   return sum == 0;
 }
 
@@ -95,19 +89,8 @@ void TDayData::LoadDays(const TMonth &month) {
                                  .arg(TableFileName(), DateToDb(date), DateToDb(first), DateToDb(last)),
                              StaleIndexCode);
       TDay &day = Days[date.day()];
-      day.Hours = qint32(query.IntIn(QStringLiteral("Hours"), 0, TLimits::DayHours));
-      day.Minutes = qint32(query.IntIn(QStringLiteral("Minutes"), 0, TLimits::DayMinutes));
-      const auto count = [&query](const char *column) {
-        return qint32(query.IntIn(QLatin1String(column), 0, TLimits::DayCount));
-      };
-      day.Magazines = count("Magazines");
-      day.Books = count("Books");
-      day.Brochures = count("Brochures");
-      day.Subscriptions = count("Subscriptions");
-      day.ReturnVisits = count("ReturnVisits");
-      day.Tracts = count("Tracts");
-      day.Miscellaneous = count("Miscellaneous");
-      day.VideoShowings = count("VideoShowings");
+      for (const TCountField &field : CountFields)
+        day.*field.Member = qint32(query.IntIn(field.ColumnName(), 0, field.DayLimit));
       day.Studies = query.Text(QStringLiteral("Studies"));
     }
   });
@@ -132,23 +115,29 @@ void TDayData::SaveDay(const QDate &date, const TBaseDay &record) {
       table.Exec(QStringLiteral("DELETE FROM ") + QuotedTableName() + QStringLiteral(" WHERE Date = ?1 ;"),
                  {date});
     } else {
-      const QVariantList values{date,       rec.Hours,         rec.Minutes,       rec.Magazines,
-                                rec.Books,  rec.Brochures,     rec.Subscriptions, rec.ReturnVisits,
-                                rec.Tracts, rec.Miscellaneous, rec.VideoShowings, rec.Studies,
-                                Now()};
-      table.Exec(
-          QStringLiteral("UPDATE ") + QuotedTableName() +
-              QStringLiteral(" SET Hours = ?2, Minutes = ?3, Magazines = ?4, Books = ?5, Brochures = ?6, "
-                             "Subscriptions = ?7, ReturnVisits = ?8, Tracts = ?9, Miscellaneous = ?10, "
-                             "VideoShowings = ?11, Studies = ?12, Modified = ?13 WHERE Date = ?1 ;"),
-          values);
+      // The date is ?1, the counts follow in the order of the table, then the studies and the stamp.
+      QVariantList values{date};
+      QStringList columns;
+      for (const TCountField &field : CountFields) {
+        values.append(rec.*field.Member);
+        columns.append(field.ColumnName());
+      }
+      values << rec.Studies << Now();
+      columns << QStringLiteral("Studies") << QStringLiteral("Modified");
+      QStringList assignments;
+      QStringList parameters;
+      for (qsizetype i = 0; i < columns.size(); ++i) {
+        parameters.append(QStringLiteral("?") + QString::number(i + 2));
+        assignments.append(columns[i] + QStringLiteral(" = ") + parameters.last());
+      }
+      table.Exec(QStringLiteral("UPDATE ") + QuotedTableName() + QStringLiteral(" SET ") +
+                     assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE Date = ?1 ;"),
+                 values);
       if (table.Changes() == 0)
-        table.Exec(
-            QStringLiteral("INSERT INTO ") + QuotedTableName() +
-                QStringLiteral(" (Date, Hours, Minutes, Magazines, Books, Brochures, Subscriptions, "
-                               "ReturnVisits, Tracts, Miscellaneous, VideoShowings, Studies, Modified) "
-                               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13) ;"),
-            values);
+        table.Exec(QStringLiteral("INSERT INTO ") + QuotedTableName() + QStringLiteral(" (Date, ") +
+                       columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (?1, ") +
+                       parameters.join(QStringLiteral(", ")) + QStringLiteral(") ;"),
+                   values);
     }
   });
 }

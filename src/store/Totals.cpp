@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "ConfigClass.h"
+#include "CountFields.h"
 #include "General.h"
 #include "MonthData.h"
 #include "StudyData.h"
@@ -46,16 +47,8 @@ void CarryMinutes(qint32 &hours, qint32 &minutes) {
 namespace {
 
 void AddCounts(TBaseDay &to, const TBaseDay &from) {
-  to.Hours += from.Hours;
-  to.Minutes += from.Minutes;
-  to.Magazines += from.Magazines;
-  to.Books += from.Books;
-  to.Brochures += from.Brochures;
-  to.Subscriptions += from.Subscriptions;
-  to.ReturnVisits += from.ReturnVisits;
-  to.Tracts += from.Tracts;
-  to.Miscellaneous += from.Miscellaneous;
-  to.VideoShowings += from.VideoShowings;
+  for (const TCountField &field : CountFields)
+    to.*field.Member += from.*field.Member;
 }
 
 } // namespace
@@ -111,19 +104,13 @@ void FillTotals(TTotals &totals, const TMonthRange &givenRange, bool includeFutu
 
 QString TotalsPanelText(const TTotal &month) {
   QString text = QStringLiteral("<b><u>Totals:</u></b><br><br>") + TimeToText(month.Hours, month.Minutes);
-  const std::pair<qint32, const char *> items[] = {{month.Magazines, "Magazines"},
-                                                   {month.Books, "Books"},
-                                                   {month.Brochures, "Brochures"},
-                                                   {month.Subscriptions, "Subscriptions"},
-                                                   {month.ReturnVisits, "Return Visits"},
-                                                   {month.Tracts, "Tracts"},
-                                                   {month.Miscellaneous, "Miscellaneous"},
-                                                   {month.VideoShowings, "Video Showings"},
-                                                   {month.DistinctStudies, "Different Studies"}};
-  for (const auto &[value, label] : items) {
+  const auto line = [&text](qint32 value, QLatin1String label) {
     if (value > 0)
-      text += QStringLiteral("<br>") + QString::number(value) + QLatin1Char(' ') + QLatin1String(label);
-  }
+      text += QStringLiteral("<br>") + QString::number(value) + QLatin1Char(' ') + label;
+  };
+  for (const TCountField &field : CountsOnly)
+    line(month.*field.Member, field.LabelText());
+  line(month.DistinctStudies, QLatin1String("Different Studies"));
   return text;
 }
 
@@ -188,14 +175,9 @@ QString DaySummary(const TBaseDay &day) {
   QStringList items;
   if (day.HasTime())
     items.append(QStringLiteral("Time = ") + TimeToText(day.Hours, day.Minutes));
-  const std::pair<qint32, const char *> counts[] = {
-      {day.Magazines, "Magazines = "},         {day.Books, "Books = "},
-      {day.Brochures, "Brochures = "},         {day.Subscriptions, "Subscriptions = "},
-      {day.ReturnVisits, "Return Visits = "},  {day.Tracts, "Tracts = "},
-      {day.Miscellaneous, "Miscellaneous = "}, {day.VideoShowings, "Video Showings = "}};
-  for (const auto &[value, label] : counts) {
-    if (value > 0)
-      items.append(QLatin1String(label) + QString::number(value));
+  for (const TCountField &field : CountsOnly) {
+    if (const qint32 value = day.*field.Member; value > 0)
+      items.append(field.LabelText() + QStringLiteral(" = ") + QString::number(value));
   }
   if (!day.Studies.isEmpty())
     items.append(QStringLiteral("Studies = ") + QString::number(TStudyData::CountEntries(day.Studies)));
@@ -235,20 +217,20 @@ bool TDayData::ReadRange(const TMonthRange &range, QList<TMonthSums> &sums, TRol
   try {
     ReadRepairing([&] {
       sums.clear();
+      QStringList totals;
+      for (const TCountField &field : CountFields)
+        totals.append(QStringLiteral("TOTAL(") + field.ColumnName() + QLatin1Char(')'));
       // One pass over the range, summed by month. The order of the entries within a month's
       // Studies text does not matter to anything that reads it.
       auto table = OpenTable();
-      TDbQuery query(
-          *table,
-          // TOTAL never overflows, whatever a row holds; sums outside what the month's rows could
-          // hold give away a row outside what the program writes.
-          QStringLiteral(
-              "SELECT substr(Date, 1, 7) AS Month, TOTAL(Hours), "
-              "TOTAL(Minutes), TOTAL(Magazines), "
-              "TOTAL(Books), TOTAL(Brochures), TOTAL(Subscriptions), TOTAL(ReturnVisits), TOTAL(Tracts), "
-              "TOTAL(Miscellaneous), TOTAL(VideoShowings), group_concat(Studies, ''), count(*) FROM ") +
-              QuotedTableName() + QStringLiteral(" WHERE Date BETWEEN ?1 AND ?2 GROUP BY Month ;"),
-          QVariantList{first, last});
+      TDbQuery query(*table,
+                     // TOTAL never overflows, whatever a row holds; sums outside what the month's rows could
+                     // hold give away a row outside what the program writes.
+                     QStringLiteral("SELECT substr(Date, 1, 7) AS Month, ") +
+                         totals.join(QStringLiteral(", ")) +
+                         QStringLiteral(", group_concat(Studies, ''), count(*) FROM ") + QuotedTableName() +
+                         QStringLiteral(" WHERE Date BETWEEN ?1 AND ?2 GROUP BY Month ;"),
+                     QVariantList{first, last});
       while (query.Next()) {
         // Month is "yyyy-MM".
         const QString month = query.Text(0);
@@ -267,21 +249,15 @@ bool TDayData::ReadRange(const TMonthRange &range, QList<TMonthSums> &sums, TRol
         row.Index = MonthDiff(year, monthNo, firstYear, firstMonth);
         if (row.Index < 0 || row.Index >= months)
           continue;
-        const qint64 rows = query.Int(12);
+        // The month is column 0, the sums follow in the order of the table.
+        constexpr int studiesColumn = int(CountFields.size()) + 1;
+        const qint64 rows = query.Int(studiesColumn + 1);
         const auto sum = [&query, rows](int column, qint64 limit) {
           return qint32(query.IntIn(column, 0, rows * limit));
         };
-        row.Hours = sum(1, TLimits::DayHours);
-        row.Minutes = sum(2, TLimits::DayMinutes);
-        row.Magazines = sum(3, TLimits::DayCount);
-        row.Books = sum(4, TLimits::DayCount);
-        row.Brochures = sum(5, TLimits::DayCount);
-        row.Subscriptions = sum(6, TLimits::DayCount);
-        row.ReturnVisits = sum(7, TLimits::DayCount);
-        row.Tracts = sum(8, TLimits::DayCount);
-        row.Miscellaneous = sum(9, TLimits::DayCount);
-        row.VideoShowings = sum(10, TLimits::DayCount);
-        row.Studies = query.Text(11);
+        for (size_t i = 0; i < CountFields.size(); ++i)
+          row.*CountFields[i].Member = sum(int(i) + 1, CountFields[i].DayLimit);
+        row.Studies = query.Text(studiesColumn);
         sums.append(row);
       }
     });

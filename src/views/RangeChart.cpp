@@ -1,6 +1,7 @@
 #include "RangeChart.h"
 
 #include <QCategoryAxis>
+#include <QContextMenuEvent>
 #include <QLegend>
 #include <QLineSeries>
 #include <QLocale>
@@ -162,9 +163,17 @@ void TRangeChart::mousePressEvent(QMouseEvent *event) {
 
 void TRangeChart::mouseReleaseEvent(QMouseEvent *event) {
   if (event->button() == Qt::RightButton) {
-    UndoZoom();
+    if (IsZoomed())
+      UndoZoom();
+    else
+      emit menuRequested(event->globalPosition().toPoint());
     event->accept();
     return;
   }
   QChartView::mouseReleaseEvent(event);
+}
+
+void TRangeChart::contextMenuEvent(QContextMenuEvent *event) {
+  // The right button's release decides between undoing a zoom and the menu.
+  event->accept();
 }

@@ -19,7 +19,8 @@ struct TChartUser {
 
 // The chart of a range: a line per user over the months, dates along the bottom, the chosen
 // quantity up the side from 0. A rubber band zooms in (animated); a right click undoes the zoom
-// and the side goes back to fitting the values. Printing and copying take chart() as it stands.
+// and the side goes back to fitting the values (on a chart not zoomed it asks for the menu). Printing and
+// copying take chart() as it stands.
 class TRangeChart : public QChartView {
   Q_OBJECT
 public:
@@ -38,7 +39,12 @@ public:
   QCategoryAxis *DateAxis() const { return m_dateAxis; }
   QList<QLineSeries *> Series() const { return m_series; }
 
+signals:
+  // A right click on a chart that is not zoomed: the window offers its menu there.
+  void menuRequested(const QPoint &globalPos);
+
 protected:
+  void contextMenuEvent(QContextMenuEvent *event) override;
   void mousePressEvent(QMouseEvent *event) override;
   void mouseReleaseEvent(QMouseEvent *event) override;
 

@@ -1,5 +1,6 @@
 #include "RangeViews.h"
 
+#include "CountFields.h"
 #include "General.h"
 #include "GuiGeneral.h"
 
@@ -14,18 +15,13 @@
 
 namespace {
 
-// The eight counts in display order (Magazines .. Video Showings), the review's column order
-// apart from the optional ones.
-constexpr std::array<qint32 TBaseDay::*, 8> CountFields = {
-    &TBaseDay::Magazines,    &TBaseDay::Books,  &TBaseDay::Brochures,     &TBaseDay::Subscriptions,
-    &TBaseDay::ReturnVisits, &TBaseDay::Tracts, &TBaseDay::Miscellaneous, &TBaseDay::VideoShowings};
-
 float HoursValue(const TBaseDay &day) {
   return static_cast<float>(day.Hours) + static_cast<float>(day.Minutes) / 60.0f;
 }
 
 qint32 CountOf(const TBaseDay &day, TChartDisplay display) {
-  return day.*CountFields[static_cast<size_t>(static_cast<int>(display) - 1)];
+  // The display choices 1..8 follow the counts' own order.
+  return day.*CountsOnly[static_cast<size_t>(static_cast<int>(display) - 1)].Member;
 }
 
 QString HoursText(double hours) {

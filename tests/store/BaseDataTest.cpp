@@ -421,7 +421,8 @@ TEST(BaseData, NamesThatLeaveTheFolderAndFilesThatAreNotRegularAreRefusedAtOnce)
     EXPECT_EQ(owner.Errors, QStringList{TableErrorText(TTableError::Open, days.TableName())});
     EXPECT_THROW(days.OpenTable(), EDatabaseError);
   }
-  EXPECT_EQ(QDir(outer.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"data"});
+  EXPECT_EQ(QDir(outer.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("data")});
   EXPECT_TRUE(QDir(data).isEmpty());
 
   // A pipe would block the first read for ever; a link could lead writes out of the folder.

@@ -3,10 +3,17 @@
 
 #include "RangeViews.h"
 
+#include "RangeChart.h"
 #include "TestSupport.h"
 
+#include <QCategoryAxis>
+#include <QLegend>
+#include <QLineSeries>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QValueAxis>
 #include <gtest/gtest.h>
 
 // Texts compared as std::string, so failures print them.
@@ -205,4 +212,49 @@ TEST(RangeViewsTest, FutureMonthsAreShownButLeftOutOfTheAverages) {
   const TRangePair ahead = Totals({TMonth{2011, 6}, TMonth{2011, 8}}, {});
   const QStringList aheadLines = Review(ahead, document).split(QLatin1Char('\n'));
   EXPECT_TEXT(aheadLines.last(), QStringLiteral("Totals\t0:00\t0\t0\t0\t0\t0\t"));
+}
+
+TEST(RangeChartTest, DrawsALinePerUserUpToFiveWithTheLegendOnlyForSeveral) {
+  const TLocaleOverride locale{QLocale(QStringLiteral("en_US"))};
+  const TRangePair totals = Totals(PastYear, {Sums(0, Day(10, 45, 12)), Sums(5, Day(2, 0, 3))});
+  TRangeChart chart;
+  QList<TChartUser> users;
+  for (int i = 0; i < 6; ++i)
+    users.append({QStringLiteral("User %1").arg(i), &totals.All, &totals.ToDate});
+
+  const QList<TChartSlot> one = chart.Fill(TChartDisplay::Magazines, users.mid(0, 1));
+  ASSERT_EQ(chart.Series().size(), 1);
+  EXPECT_FALSE(chart.chart()->legend()->isVisible());
+  EXPECT_EQ(chart.Series()[0]->count(), 12);
+  EXPECT_EQ(chart.Series()[0]->at(0).y(), 12.0);
+  EXPECT_EQ(chart.Series()[0]->at(0).x(), double(QDate(2010, 4, 1).startOfDay().toMSecsSinceEpoch()));
+  EXPECT_TEXT(chart.ValueAxis()->titleText(), QStringLiteral("Magazines"));
+  EXPECT_EQ(chart.ValueAxis()->min(), 0.0);
+  EXPECT_GE(chart.ValueAxis()->max(), 12.0);
+  EXPECT_TEXT(chart.DateAxis()->categoriesLabels().first(), QStringLiteral("Apr 10"));
+  EXPECT_EQ(chart.DateAxis()->categoriesLabels().size(), 12);
+  EXPECT_TRUE(chart.chart()->title().isEmpty());
+
+  const QList<TChartSlot> all = chart.Fill(TChartDisplay::Hours, users);
+  ASSERT_EQ(chart.Series().size(), 5);
+  ASSERT_EQ(all.size(), 5);
+  EXPECT_EQ(chart.Series()[4]->name(), QStringLiteral("User 4"));
+  EXPECT_TRUE(chart.chart()->legend()->isVisible());
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(all[i].Color, chart.Series()[i]->color()) << i;
+  EXPECT_NE(all[0].Color, all[1].Color);
+
+  // A right click undoes a zoom, with the side fitted to the values again; on a chart not
+  // zoomed it asks for the window's menu.
+  chart.resize(600, 400);
+  chart.chart()->zoomIn(QRectF(chart.chart()->plotArea().center(), QSizeF(20, 20)));
+  ASSERT_TRUE(chart.IsZoomed());
+  QSignalSpy menu(&chart, &TRangeChart::menuRequested);
+  QTest::mouseClick(chart.viewport(), Qt::RightButton, {}, QPoint(300, 200));
+  EXPECT_FALSE(chart.IsZoomed());
+  EXPECT_EQ(chart.ValueAxis()->min(), 0.0);
+  EXPECT_GE(chart.ValueAxis()->max(), 12.0);
+  EXPECT_EQ(menu.count(), 0);
+  QTest::mouseClick(chart.viewport(), Qt::RightButton, {}, QPoint(300, 200));
+  EXPECT_EQ(menu.count(), 1);
 }
