@@ -36,18 +36,28 @@ TReportTab::TReportTab(TKind kind, TUserSession &session, QWidget *parent)
     connect(&m_session, &TUserSession::studiesChanged, this, &TReportTab::Refresh);
 }
 
+TServiceReportMonth TReportTab::ServiceMonth() const {
+  TServiceReportMonth report =
+      ServiceReportMonth(m_session.UserName(), m_session.DayData(), m_session.MonthData());
+  report.Month = m_session.Shown();
+  return report;
+}
+
+TStudyReportMonth TReportTab::StudyMonth() const {
+  TStudyReportMonth report =
+      StudyReportMonth(m_session.UserName(), m_session.DayData(), m_session.StudyData());
+  report.Month = m_session.Shown();
+  return report;
+}
+
 void TReportTab::Refresh() {
   if (m_session.Failed() || !m_session.Shown().IsValid())
     return;
   if (m_kind == TKind::ServiceReport) {
-    TServiceReportMonth report =
-        ServiceReportMonth(m_session.UserName(), m_session.DayData(), m_session.MonthData());
-    report.Month = m_session.Shown();
+    const TServiceReportMonth report = ServiceMonth();
     m_captions = BuildServiceReportPages(report);
   } else {
-    TStudyReportMonth report =
-        StudyReportMonth(m_session.UserName(), m_session.DayData(), m_session.StudyData());
-    report.Month = m_session.Shown();
+    const TStudyReportMonth report = StudyMonth();
     m_captions = BuildStudyReportPages(report);
   }
   m_panel->SetTabs(m_captions);
@@ -58,14 +68,10 @@ void TReportTab::DrawReport() {
   if (m_session.Failed() || !m_session.Shown().IsValid())
     return;
   if (m_kind == TKind::ServiceReport) {
-    TServiceReportMonth report =
-        ServiceReportMonth(m_session.UserName(), m_session.DayData(), m_session.MonthData());
-    report.Month = m_session.Shown();
+    const TServiceReportMonth report = ServiceMonth();
     m_panel->Picture()->SetPicture(DrawServiceReport(report, qMax(0, m_panel->CurrentTab())));
   } else {
-    TStudyReportMonth report =
-        StudyReportMonth(m_session.UserName(), m_session.DayData(), m_session.StudyData());
-    report.Month = m_session.Shown();
+    const TStudyReportMonth report = StudyMonth();
     m_panel->Picture()->SetPicture(DrawStudyReport(report, m_panel->CurrentCaption()));
   }
 }
@@ -103,24 +109,18 @@ bool TReportTab::NothingToPrint() const {
   if (m_session.Failed() || !m_session.Shown().IsValid())
     return true;
   if (m_kind == TKind::ServiceReport)
-    return IsReportEmpty(
-        ServiceReportMonth(m_session.UserName(), m_session.DayData(), m_session.MonthData()).Total);
-  return HasNoStudies(
-      StudyReportMonth(m_session.UserName(), m_session.DayData(), m_session.StudyData()).Total);
+    return IsReportEmpty(ServiceMonth().Total);
+  return HasNoStudies(StudyMonth().Total);
 }
 
 void TReportTab::DrawSlip(QPainter &painter, const QRectF &target, int index) const {
   if (m_session.Failed() || !m_session.Shown().IsValid() || index < 0 || index >= m_captions.size())
     return;
   if (m_kind == TKind::ServiceReport) {
-    TServiceReportMonth report =
-        ServiceReportMonth(m_session.UserName(), m_session.DayData(), m_session.MonthData());
-    report.Month = m_session.Shown();
+    const TServiceReportMonth report = ServiceMonth();
     DrawServiceReport(painter, target, report, index);
   } else {
-    TStudyReportMonth report =
-        StudyReportMonth(m_session.UserName(), m_session.DayData(), m_session.StudyData());
-    report.Month = m_session.Shown();
+    const TStudyReportMonth report = StudyMonth();
     DrawStudyReport(painter, target, report, m_captions[index]);
   }
 }

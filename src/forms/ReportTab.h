@@ -10,6 +10,8 @@ class QTabBar;
 class TSlipPanel;
 class TSlipPicture;
 class TUserSession;
+struct TServiceReportMonth;
+struct TStudyReportMonth;
 
 // A slip tab (Service Report, Study Report): the month's slip centred and scaled to fit, above its
 // strip of page tabs ("Page 1", ...) or study tabs (by name), the strip shown only when it has more
@@ -45,6 +47,10 @@ public:
   void DrawSlip(QPainter &painter, const QRectF &target, int index) const;
 
 private:
+  // The shown month's slip data, read from the session's records.
+  TServiceReportMonth ServiceMonth() const;
+  TStudyReportMonth StudyMonth() const;
+
   TKind m_kind;
   TUserSession &m_session;
   TSlipPanel *m_panel;
