@@ -86,6 +86,15 @@ protected:
       return dialog.cmd_OK->isEnabled() ? int(QDialog::Accepted) : int(QDialog::Rejected);
     });
   }
+  // The Rename User dialog, answered with one user ticked and a new name typed, then OK.
+  void AnswerRename(const QString &user, const QString &newName) {
+    AnswerDialog<Tfrm_RenameUser>([=](Tfrm_RenameUser &dialog) {
+      Tick(dialog.tree_Users, user);
+      dialog.txt_NewName->setText(newName);
+      dialog.cmd_OK->click();
+      return dialog.result();
+    });
+  }
   QStringList OpenCaptions() const {
     QStringList names;
     for (Tfrm_User *user : UserWindows())
@@ -311,12 +320,7 @@ TEST_F(UserManagement, RenameToOtherLetterCaseChangesNothing) {
   StartMain();
   MakeUsers({QStringLiteral("Ann")});
   const QStringList before = FilesOf(m_data.path());
-  AnswerDialog<Tfrm_RenameUser>([](Tfrm_RenameUser &dialog) {
-    Tick(dialog.tree_Users, QStringLiteral("Ann"));
-    dialog.txt_NewName->setText(QStringLiteral("ANN"));
-    dialog.cmd_OK->click();
-    return dialog.result();
-  });
+  AnswerRename(QStringLiteral("Ann"), QStringLiteral("ANN"));
   Command("act_File_Rename")->trigger();
   EXPECT_EQ(FilesOf(m_data.path()), before);
 }
@@ -329,14 +333,7 @@ TEST_F(UserManagement, RenameAnOpenProtectedUser) {
   ASSERT_TRUE(SetUserPassword(*FindUserWindow(QStringLiteral("Ann")), QStringLiteral("secret"), &cleared));
   EXPECT_FALSE(cleared);
 
-  auto renameAnnTo = [this](const QString &newName) {
-    AnswerDialog<Tfrm_RenameUser>([newName](Tfrm_RenameUser &dialog) {
-      Tick(dialog.tree_Users, QStringLiteral("Ann"));
-      dialog.txt_NewName->setText(newName);
-      dialog.cmd_OK->click();
-      return dialog.result();
-    });
-  };
+  auto renameAnnTo = [this](const QString &newName) { AnswerRename(QStringLiteral("Ann"), newName); };
   renameAnnTo(QStringLiteral("Anna"));
   AnswerPassword(QStringLiteral("secret"));
   Command("act_File_Rename")->trigger();
@@ -350,12 +347,7 @@ TEST_F(UserManagement, RenameAnOpenProtectedUser) {
                                        QStringLiteral("New User...")}));
 
   // Cancelling the password leaves the user renamed but closed.
-  AnswerDialog<Tfrm_RenameUser>([](Tfrm_RenameUser &dialog) {
-    Tick(dialog.tree_Users, QStringLiteral("Anna"));
-    dialog.txt_NewName->setText(QStringLiteral("Hanna"));
-    dialog.cmd_OK->click();
-    return dialog.result();
-  });
+  AnswerRename(QStringLiteral("Anna"), QStringLiteral("Hanna"));
   AnswerDialog<Tfrm_Password>([](Tfrm_Password &) { return int(QDialog::Rejected); });
   Command("act_File_Rename")->trigger();
   EXPECT_TRUE(HasTables(QStringLiteral("Hanna")));
@@ -369,12 +361,7 @@ TEST_F(UserManagement, RenameThatCannotHappenReopensTheOldUser) {
   // A table left under the new name, without a user, keeps the user from being renamed onto it.
   WriteTestFile(DataFile(QStringLiteral("Anna (Days).adt")), "x");
   ASSERT_TRUE(Main().OpenUserWindow(QStringLiteral("Ann")));
-  AnswerDialog<Tfrm_RenameUser>([](Tfrm_RenameUser &dialog) {
-    Tick(dialog.tree_Users, QStringLiteral("Ann"));
-    dialog.txt_NewName->setText(QStringLiteral("Anna"));
-    dialog.cmd_OK->click();
-    return dialog.result();
-  });
+  AnswerRename(QStringLiteral("Ann"), QStringLiteral("Anna"));
   Command("act_File_Rename")->trigger();
   EXPECT_FALSE(QFile::exists(UserTablePath(QStringLiteral("Anna"), QStringLiteral("User"))));
   // The refusal is said, not swallowed.
@@ -455,12 +442,7 @@ TEST_F(UserManagement, RenameAndDeleteOfAProtectedUserAskForItsPassword) {
       });
       return Command("act_File_Delete");
     }
-    AnswerDialog<Tfrm_RenameUser>([newName](Tfrm_RenameUser &dialog) {
-      Tick(dialog.tree_Users, QStringLiteral("Ann"));
-      dialog.txt_NewName->setText(newName);
-      dialog.cmd_OK->click();
-      return dialog.result();
-    });
+    AnswerRename(QStringLiteral("Ann"), newName);
     return Command("act_File_Rename");
   };
   const QString wrong =
@@ -581,12 +563,7 @@ TEST_F(UserManagement, AWindowThatStaysOpenKeepsItsFilesFromRenameAndDelete) {
   });
   Answers.push_back(QMessageBox::Yes);
   Command("act_File_Delete")->trigger();
-  AnswerDialog<Tfrm_RenameUser>([](Tfrm_RenameUser &dialog) {
-    Tick(dialog.tree_Users, QStringLiteral("Ann"));
-    dialog.txt_NewName->setText(QStringLiteral("Anna"));
-    dialog.cmd_OK->click();
-    return dialog.result();
-  });
+  AnswerRename(QStringLiteral("Ann"), QStringLiteral("Anna"));
   Command("act_File_Rename")->trigger();
   EXPECT_EQ(FilesOf(m_data.path()), before);
   EXPECT_NE(FindUserWindow(QStringLiteral("Ann")), nullptr);

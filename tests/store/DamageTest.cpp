@@ -18,6 +18,22 @@
 
 namespace {
 
+// A user's four wrappers on fresh tables in a temporary data folder.
+struct TPreparedUser {
+  TTempFolder folder;
+  TFakeStoreOwner owner{folder.path()};
+  TDayData days{owner};
+  TMonthData months{owner, days};
+  TStudyData studies{owner};
+  TUserData user{owner};
+  bool Prepare() {
+    for (TBaseData *data : std::initializer_list<TBaseData *>{&days, &months, &studies, &user})
+      if (!data->Prepare())
+        return false;
+    return true;
+  }
+};
+
 // Changes rows of a table behind the back of its index, as a damaged file would hold them: the
 // index's entry in the schema is taken out (its pages stay), `change` runs on the rows alone, and
 // the entry is put back. The index then disagrees with the rows it lists.
@@ -345,25 +361,19 @@ TEST(ValueRange, NumbersOutsideWhatTheProgramWritesReadAsAReadFailure) {
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Name);
-    TTempFolder folder;
-    TFakeStoreOwner owner(folder.path());
-    TDayData days(owner);
-    TMonthData months(owner, days);
-    TStudyData studies(owner);
-    TUserData user(owner);
-    for (TBaseData *data : std::initializer_list<TBaseData *>{&days, &months, &studies, &user})
-      ASSERT_TRUE(data->Prepare());
-    ExecOn(folder.path(), c.Def, c.Row);
-    EXPECT_NO_THROW(c.Read(days, months, studies, user));
-    EXPECT_EQ(owner.Errors,
+    TPreparedUser u;
+    ASSERT_TRUE(u.Prepare());
+    ExecOn(u.folder.path(), c.Def, c.Row);
+    EXPECT_NO_THROW(c.Read(u.days, u.months, u.studies, u.user));
+    EXPECT_EQ(u.owner.Errors,
               QStringList{TableErrorText(TTableError::Read, QStringLiteral("Ann ") + c.Reported.Suffix)});
-    EXPECT_TRUE(owner.Failed());
+    EXPECT_TRUE(u.owner.Failed());
     // Nothing wrapped into the records or totals.
-    for (const TDay &day : days.Days)
+    for (const TDay &day : u.days.Days)
       EXPECT_TRUE(day.IsEmpty());
-    EXPECT_EQ(days.MonthTotals->Grand.Hours, 0);
-    EXPECT_EQ(days.RangeTotals->Grand.Books, 0);
-    EXPECT_EQ(months.Goal, 0);
+    EXPECT_EQ(u.days.MonthTotals->Grand.Hours, 0);
+    EXPECT_EQ(u.days.RangeTotals->Grand.Books, 0);
+    EXPECT_EQ(u.months.Goal, 0);
   }
 }
 
@@ -428,23 +438,17 @@ TEST(SaveFailures, ASaveWhoseTableCannotBeOpenedIsReportedAndNeverThrown) {
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Name);
-    TTempFolder folder;
-    TFakeStoreOwner owner(folder.path());
-    TDayData days(owner);
-    TMonthData months(owner, days);
-    TStudyData studies(owner);
-    TUserData user(owner);
-    for (TBaseData *data : std::initializer_list<TBaseData *>{&days, &months, &studies, &user})
-      ASSERT_TRUE(data->Prepare());
+    TPreparedUser u;
+    ASSERT_TRUE(u.Prepare());
     // The table went while the window was open; a folder stands in its place.
-    const QString path = TablePath(folder.path(), c.Def);
+    const QString path = TablePath(u.folder.path(), c.Def);
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QDir().mkpath(path));
-    EXPECT_NO_THROW(c.Save(days, months, studies, user));
+    EXPECT_NO_THROW(c.Save(u.days, u.months, u.studies, u.user));
     // A read after the failure tells nobody again, whichever table it meets.
-    EXPECT_NO_THROW(days.GetRecordedSpan());
-    EXPECT_EQ(owner.Errors,
+    EXPECT_NO_THROW(u.days.GetRecordedSpan());
+    EXPECT_EQ(u.owner.Errors,
               QStringList{TableErrorText(TTableError::Open, QStringLiteral("Ann ") + c.Def.Suffix)});
-    EXPECT_TRUE(owner.Failed());
+    EXPECT_TRUE(u.owner.Failed());
   }
 }
